@@ -1,0 +1,19 @@
+// Reads a Quillform file tolerantly into a document, reporting every problem by line
+// and position.
+#pragma once
+
+#include "format/Diagnostics.h"
+#include "model/ScriptDocument.h"
+
+constexpr int kMaxLineBytes = 511;  // longer lines are cut; the rest is the next line
+
+// Never fails: a null fileName gives a new document; a file that does not exist gives an
+// empty document carrying that name. Builds the program's collation from the file's
+// ABC text, sorts the table and pads it to seven records.
+ScriptDocument readDocument(const char* fileName, Diagnostics& diagnostics);
+
+// Reads one code list of at most eight numbers from line at position into bytes (nine
+// bytes), advancing position past each number and the blanks after it. A ninth number
+// gives the truncation warning and is left unread.
+void readCodeList(const char* line, int& position, char* bytes, int lineNumber,
+                  Diagnostics& diagnostics);

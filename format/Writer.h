@@ -1,0 +1,22 @@
+// Writes a document as a Quillform file, in the canonical sorted form.
+#pragma once
+
+#include <cstdio>
+
+#include "format/Diagnostics.h"
+#include "model/ScriptDocument.h"
+
+// Sorts the table, then writes the document to fileName (the document's own name when
+// null; a given name replaces the document's name first, whatever the outcome). The
+// file is written to a temporary file beside it and replaces the old one only once
+// complete, so a failed write never destroys the previous file. True when every line
+// including \End-of-file was written.
+bool writeDocument(ScriptDocument& document, const char* fileName, Diagnostics& diagnostics);
+
+// The same lines to an open stream (binary), CR LF line ends. True when all writes
+// succeeded.
+bool writeDocumentTo(ScriptDocument& document, std::FILE* stream);
+
+// " 0" for an empty text, else " " and the decimal value (at least two digits) of each
+// byte, at most eight.
+void writeCodeList(const char* bytes, std::FILE* stream);
