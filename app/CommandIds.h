@@ -1,0 +1,37 @@
+// Command identifiers of the main menu and the accelerator table. The labels and keys
+// live in the command table (app/CommandTable.h); the .rc files use the same numbers.
+#pragma once
+
+enum CommandId {
+    kCmdNew = 101,
+    kCmdOpen = 102,
+    kCmdSave = 103,
+    kCmdSaveAs = 104,
+    kCmdClose = 105,
+    kCmdResort = 106,
+    kCmdProperties = 107,
+    kCmdExit = 108,
+    kCmdUndo = 109,
+    kCmdCut = 110,
+    kCmdCopy = 111,
+    kCmdPaste = 112,
+    kCmdClear = 113,
+    kCmdHelp = 114,
+    kCmdAbout = 115,
+    kCmdAdd = 116,
+    kCmdRemove = 117,
+    kCmdDuplicate = 118,
+    kCmdShowDecimal = 119,
+    kCmdFind = 120,
+    kCmdFindNext = 121,
+    kCmdTest = 122,
+    kCmdRender = 123,
+    kCmdInsertSymbol = 124,
+    kCmdPageUp = 150,
+    kCmdPageDown = 151,
+    kCmdFirst = 152,
+    kCmdLast = 153,
+    kCmdLineUp = 154,
+    kCmdLineDown = 155,
+    kCmdNextRow = 156,
+};

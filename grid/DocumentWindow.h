@@ -1,0 +1,57 @@
+// The open document's window object: the document, the seven-row grid that shows it,
+// and the handler of every message the frame passes on.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "grid/GridRow.h"
+#include "model/ScriptDocument.h"
+
+constexpr int kGridRows = 7;
+constexpr UINT kRowNotification = 12345;  // private message: a grid control's WM_COMMAND
+
+class DocumentWindow {
+public:
+    // Reads the document (fileName null: a new one) and builds the grid in frame.
+    static DocumentWindow* create(HWND frame, bool french, const char* fileName);
+    ~DocumentWindow();  // releases fonts; the controls are destroyed by destroyControls
+
+    // Nonzero when handled; for WM_COMPACTING nonzero when the document was saved and its
+    // controls destroyed, so the frame must delete it.
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Commits the seven rows into their records; sets modified when any changed.
+    void commitRows();
+    // Destroys the headers, the scroll bar, the rows' controls and the frame box.
+    void destroyControls();
+
+    ScriptDocument& document() { return document_; }
+    const std::optional<std::string>& fileName() const { return fileName_; }
+    bool modified() const { return modified_ != 0; }
+    void setModified(bool value) { modified_ = value ? 1 : 0; }
+    unsigned topIndex() const { return topIndex_; }
+    GridRow& row(int index) { return *rows_[index]; }
+
+private:
+    DocumentWindow() = default;
+
+    HWND frame_ = nullptr;
+    std::array<std::unique_ptr<GridRow>, kGridRows> rows_;
+    HWND frameBox_ = nullptr;
+    HWND scrollBar_ = nullptr;
+    std::array<HWND, 7> headers_ = {};
+    int french_ = 0;
+    HFONT sourceFont_ = nullptr;
+    HFONT targetFont_ = nullptr;
+    char descriptionDraft_[127] = {};
+    int rightToLeft_ = 0;
+    std::optional<std::string> fileName_;
+    ScriptDocument document_;
+    unsigned topIndex_ = 0;
+    int modified_ = 0;
+};
