@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,12 @@
 
 constexpr int kGridRows = 7;
 constexpr UINT kRowNotification = 12345;  // private message: a grid control's WM_COMMAND
+
+// A place of the keyboard focus: row 0 to 6 from the top and its focus column.
+struct GridCell {
+    int row;
+    int column;
+};
 
 class DocumentWindow {
 public:
@@ -30,6 +37,16 @@ public:
     // Destroys the headers, the scroll bar, the rows' controls and the frame box.
     void destroyControls();
 
+    // Row r shows record topIndex + r. Both ignore an index at or beyond the count.
+    bool fillRow(std::size_t index, GridRow& row);
+    bool commitRow(std::size_t index, const GridRow& row);
+    void fillRows();  // also puts the scroll bar's thumb at topIndex
+    CharDef copyRecordFields(std::size_t index) const;
+    std::optional<GridCell> focusedCell() const;
+    // Focuses the row's control of the column; a form edit the row's type hides gives
+    // way to the nearest shown one (final, else isolate).
+    void restoreFocus(GridCell cell);
+
     ScriptDocument& document() { return document_; }
     const std::optional<std::string>& fileName() const { return fileName_; }
     bool modified() const { return modified_ != 0; }
@@ -39,6 +56,24 @@ public:
 
 private:
     DocumentWindow() = default;
+    void build(HWND frame, bool french, const char* fileName);
+    void createFonts();
+    void createFrameControls();
+
+    std::size_t count() const { return document_.table.size(); }
+    unsigned lastTopIndex() const;  // count - 7, or 0 for a table shorter than the grid
+    void commitInto(std::size_t index, const GridRow& row);  // sets modified on a change
+    void moveTo(unsigned index);  // commit all, new topIndex, fill all
+    void scroll(int code, unsigned short thumb);
+    void nextRow();
+    void lineUp(GridCell& cell);
+    void lineDown(GridCell& cell);
+    void shiftRowsUp();    // the record below the view enters at the bottom
+    void shiftRowsDown();  // the record above the view enters at the top
+    void pageUp();
+    void pageDown();
+    unsigned thumbPosition(unsigned short notified) const;
+    void placeThumb();
 
     HWND frame_ = nullptr;
     std::array<std::unique_ptr<GridRow>, kGridRows> rows_;
