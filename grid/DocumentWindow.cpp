@@ -78,11 +78,7 @@ void DocumentWindow::build(HWND frame, bool french, const char* fileName) {
         descriptionDraft_[kDescriptionDraftCapacity] = '\0';
     }
 
-    const CharDef blank = blankCharDef();
-    for (int r = 0; r < kGridRows; ++r) {
-        rows_[r] = GridRow::create(frame_, r, blank.fields());
-        fillRow(r, *rows_[r]);
-    }
+    for (int r = 0; r < kGridRows; ++r) rows_[r] = GridRow::create(frame_, r, shownRecord(r).fields());
     createFonts();
     modified_ = 0;
     createFrameControls();

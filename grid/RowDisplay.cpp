@@ -28,8 +28,8 @@ void reverseBytes(char* text) { std::reverse(text, text + std::strlen(text)); }
 
 }  // namespace
 
-bool DocumentWindow::fillRow(std::size_t index, GridRow& row) {
-    if (index >= count()) return false;
+CharDef DocumentWindow::shownRecord(std::size_t index) const {
+    if (index >= count()) return blankCharDef();
     CharDef shown = document_.table.at(index);
     if (rightToLeft_) {
         // Forms the type does not use show empty, and so come back empty on commit.
@@ -39,7 +39,12 @@ bool DocumentWindow::fillRow(std::size_t index, GridRow& row) {
             reverseBytes(text);
         }
     }
-    row.show(shown.fields());
+    return shown;
+}
+
+bool DocumentWindow::fillRow(std::size_t index, GridRow& row) {
+    if (index >= count()) return false;
+    row.show(shownRecord(index).fields());
     return true;
 }
 
