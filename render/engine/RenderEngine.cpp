@@ -1,0 +1,93 @@
+#include "render/engine/RenderEngine.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "format/Diagnostics.h"
+#include "format/Reader.h"
+#include "model/Collation.h"
+#include "render/engine/BoundedOutput.h"
+#include "render/engine/WordShaper.h"
+
+namespace {
+
+// The reader never fails (a missing file is an empty document), so the engine checks
+// first that the file is there and readable.
+bool readable(const char* path) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) return false;
+    std::fgetc(file);
+    bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+ScriptDocument sortedDocument(const char* path) {
+    IgnoreDiagnostics ignore;
+    ScriptDocument document = readDocument(path, ignore);
+    const auto& abc = document.properties.abc;
+    document.table.sort(makeCollation(abc ? abc->c_str() : nullptr));
+    return document;
+}
+
+// An undefined byte takes its class from the first predefined list that holds it.
+std::array<Joining, 256> undefinedJoiningTable(const ScriptProperties& properties) {
+    const std::pair<const std::optional<std::string>*, Joining> lists[] = {
+        {&properties.predefinedConnectors, Joining::D},
+        {&properties.predefinedNonConnectors, Joining::R},
+        {&properties.predefinedDiacritics, Joining::T},
+    };
+    std::array<Joining, 256> table;
+    table.fill(Joining::U);
+    for (const auto& [list, joining] : lists) {  // last written wins: diacritics first
+        if (!*list) continue;
+        for (unsigned char byte : **list) table[byte] = joining;
+    }
+    return table;
+}
+
+}  // namespace
+
+std::unique_ptr<RenderEngine> RenderEngine::load(const char* path) {
+    if (path == nullptr || !readable(path)) return nullptr;
+    return std::unique_ptr<RenderEngine>(new RenderEngine(sortedDocument(path)));
+}
+
+RenderEngine::RenderEngine(ScriptDocument document)
+    : document_(std::move(document)),
+      index_(document_.table),
+      undefinedJoining_(undefinedJoiningTable(document_.properties)) {}
+
+std::vector<Token> RenderEngine::tokenize(const Text& text) const {
+    std::vector<Token> tokens;
+    tokens.reserve(text.length);
+    std::size_t position = 0;
+    while (position < text.length) {
+        auto byte = static_cast<char>(text.bytes[position]);
+        if (const CharDef* definition = index_.match(text, position)) {
+            auto length = static_cast<std::uint8_t>(std::strlen(definition->source));
+            tokens.push_back({definition, byte, length, joiningOfType(definition->type)});
+            position += length;
+        } else {
+            tokens.push_back({nullptr, byte, 1, undefinedJoining_[text.bytes[position]]});
+            ++position;
+        }
+    }
+    return tokens;
+}
+
+bool RenderEngine::encode(const char* input, char* output, std::size_t outputSize) const {
+    if (output == nullptr || outputSize == 0) return false;
+    if (input == nullptr) {
+        output[0] = '\0';
+        return false;
+    }
+    Text text{reinterpret_cast<const unsigned char*>(input), std::strlen(input)};
+    BoundedOutput bounded(output, outputSize);
+    writeForms(tokenize(text), bounded);
+    return bounded.finish();
+}

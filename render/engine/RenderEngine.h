@@ -1,0 +1,39 @@
+// The rendering engine for one Quillform file: turns text in the source encoding into
+// the glyph codes of the target font, in logical order.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "model/ScriptDocument.h"
+#include "render/engine/SourceIndex.h"
+#include "render/engine/Text.h"
+#include "render/engine/Token.h"
+
+class RenderEngine {
+public:
+    // nullptr when the file cannot be opened or read. Each engine sorts its own copy of
+    // the table with its own collation, so engines never share state.
+    static std::unique_ptr<RenderEngine> load(const char* path);
+
+    RenderEngine(const RenderEngine&) = delete;
+    RenderEngine& operator=(const RenderEngine&) = delete;
+
+    // Renders the zero-terminated input into output (outputSize bytes, terminator
+    // included). False for a null pointer, a size of 0 or an output that does not fit;
+    // output then holds the longest prefix of whole forms that fits, terminated.
+    bool encode(const char* input, char* output, std::size_t outputSize) const;
+
+    bool rightToLeft() const { return document_.properties.rightToLeft != 0; }
+
+private:
+    explicit RenderEngine(ScriptDocument document);
+
+    std::vector<Token> tokenize(const Text& text) const;
+
+    ScriptDocument document_;
+    SourceIndex index_;                          // points into document_.table
+    std::array<Joining, 256> undefinedJoining_;  // from the predefined lists
+};

@@ -1,0 +1,42 @@
+// Finds the definition that the engine takes at a position of the input: the first, in
+// the table's sorted order, whose source and context match there.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "model/DefinitionTable.h"
+#include "render/engine/Text.h"
+
+class SourceIndex {
+public:
+    // table must be sorted with precedes and must outlive the index.
+    explicit SourceIndex(const DefinitionTable& table);
+
+    // nullptr when no definition matches at position.
+    const CharDef* match(const Text& text, std::size_t position) const;
+
+private:
+    // One node per distinct source prefix. definitions holds the records whose source
+    // ends here, in table order, without those that can never be the first match.
+    struct Node {
+        std::vector<const CharDef*> definitions;
+        std::vector<std::pair<unsigned char, std::uint32_t>> children;  // sorted by byte
+    };
+
+    static constexpr std::uint32_t kNone = 0;  // node 0 is the root, never a child
+
+    void add(const CharDef& record);
+    std::uint32_t child(std::uint32_t node, unsigned char byte) const;
+    std::uint32_t addChild(std::uint32_t node, unsigned char byte);
+    static void addCandidate(std::vector<const CharDef*>& list, const CharDef& record);
+    static const CharDef* firstMatch(const std::vector<const CharDef*>& list, const Text& text,
+                                     std::size_t position);
+
+    std::vector<Node> nodes_;
+    std::array<std::uint32_t, 256> firstByte_{};  // direct index of the root's children
+    // The sentinel source sorts after every other record, so it is tried last.
+    std::vector<const CharDef*> sentinel_;
+};
