@@ -1,37 +1,43 @@
 // Command identifiers of the main menu and the accelerator table. The labels and keys
-// live in the command table (app/CommandTable.h); the .rc files use the same numbers.
+// live in the command table (app/MainMenu.def, app/MainAccel.def); the .rc files include
+// this header too, which is why the identifiers are macros rather than an enum.
 #pragma once
 
-enum CommandId {
-    kCmdNew = 101,
-    kCmdOpen = 102,
-    kCmdSave = 103,
-    kCmdSaveAs = 104,
-    kCmdClose = 105,
-    kCmdResort = 106,
-    kCmdProperties = 107,
-    kCmdExit = 108,
-    kCmdUndo = 109,
-    kCmdCut = 110,
-    kCmdCopy = 111,
-    kCmdPaste = 112,
-    kCmdClear = 113,
-    kCmdHelp = 114,
-    kCmdAbout = 115,
-    kCmdAdd = 116,
-    kCmdRemove = 117,
-    kCmdDuplicate = 118,
-    kCmdShowDecimal = 119,
-    kCmdFind = 120,
-    kCmdFindNext = 121,
-    kCmdTest = 122,
-    kCmdRender = 123,
-    kCmdInsertSymbol = 124,
-    kCmdPageUp = 150,
-    kCmdPageDown = 151,
-    kCmdFirst = 152,
-    kCmdLast = 153,
-    kCmdLineUp = 154,
-    kCmdLineDown = 155,
-    kCmdNextRow = 156,
-};
+#define kCmdNew 101
+#define kCmdOpen 102
+#define kCmdSave 103
+#define kCmdSaveAs 104
+#define kCmdClose 105
+#define kCmdResort 106
+#define kCmdProperties 107
+#define kCmdExit 108
+#define kCmdUndo 109
+#define kCmdCut 110
+#define kCmdCopy 111
+#define kCmdPaste 112
+#define kCmdClear 113
+#define kCmdHelp 114
+#define kCmdAbout 115
+#define kCmdAdd 116
+#define kCmdRemove 117
+#define kCmdDuplicate 118
+#define kCmdShowDecimal 119
+#define kCmdFind 120
+#define kCmdFindNext 121
+#define kCmdTest 122
+#define kCmdRender 123
+#define kCmdInsertSymbol 124
+#define kCmdPageUp 150
+#define kCmdPageDown 151
+#define kCmdFirst 152
+#define kCmdLast 153
+#define kCmdLineUp 154
+#define kCmdLineDown 155
+#define kCmdNextRow 156
+
+#define kFirstMenuCommand 101
+#define kLastMenuCommand 156
+
+#ifndef RC_INVOKED
+using CommandId = int;
+#endif

@@ -32,6 +32,8 @@ extern AppState gApp;
 void computeScaleFactors();
 int scaleX(int value);
 int scaleY(int value);
+// A pixel height back to layout units: (h + 0.5) / vertical factor, truncated.
+int unscaleY(int value);
 
 // All feedback sounds go through playBeep so that tests can observe them.
 // simpleBeep: MessageBeep(-1); exclamationBeep: MB_ICONEXCLAMATION; questionBeep: MB_ICONQUESTION.
