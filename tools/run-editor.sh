@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Starts the editor under Wine, as `make run [FILE=...]` does. With a display it runs there
+# until the user closes it. Without one it starts a virtual display, seeds the settings so
+# that no first-run message hides the window, waits for the editor to come up, saves a
+# screenshot to build/screenshot.png and ends the editor.
+set -u
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+exe=$root/build/win32/app/Vorlix.exe
+run=$root/cmake/wine-run.sh
+shot=$root/build/screenshot.png
+
+[ -x "$exe" ] || { echo "run-editor: $exe is missing; build with 'make win32'" >&2; exit 1; }
+
+args=()
+if [ $# -gt 0 ] && [ -n "$1" ]; then
+  [ -e "$1" ] || { echo "run-editor: $1: no such file" >&2; exit 1; }
+  # Wine's drive Z: is the Unix root; a Windows path gives the title the file's own name.
+  args=("Z:$(realpath "$1" | tr / '\\')")
+fi
+
+if [ -n "${DISPLAY:-}" ]; then
+  exec "$run" "$exe" "${args[@]}"
+fi
+
+n=$(for n in $(seq 90 140); do [ -e /tmp/.X$n-lock ] || { echo $n; break; }; done)
+Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
+export DISPLAY=:$n
+
+seed() { "$run" reg add "$1" /v "$2" /d "$3" /f >/dev/null 2>&1; }
+seed 'HKCU\Software\Tarnwell\Vorlix' Version '1.1b Field Test'
+seed 'HKCU\Software\Tarnwell\Vorlix' Language English
+# No window manager here: let Wine draw the title bars itself.
+seed 'HKCU\Software\Wine\X11 Driver' Managed N
+
+setsid "$run" "$exe" "${args[@]}" &
+editor=$!
+sleep "${VORLIX_SHOT_DELAY:-8}"
+mkdir -p "$(dirname "$shot")"
+import -window root "$shot"
+kill -- -"$editor" 2>/dev/null
+wait "$editor" 2>/dev/null
+kill "$xvfb" 2>/dev/null
+echo "run-editor: no display; screenshot saved to $shot"
