@@ -2,6 +2,8 @@
 // and position.
 #pragma once
 
+#include <cstdio>
+
 #include "format/Diagnostics.h"
 #include "model/ScriptDocument.h"
 
@@ -17,3 +19,9 @@ ScriptDocument readDocument(const char* fileName, Diagnostics& diagnostics);
 // gives the truncation warning and is left unread.
 void readCodeList(const char* line, int& position, char* bytes, int lineNumber,
                   Diagnostics& diagnostics);
+
+// Test seam: how readDocument opens a file (nullptr restores the default, fopen in binary
+// mode). A null result with errno telling "no such file" or "access denied" reads as an
+// empty file; any other failure is reported as "Error opening file".
+using InputOpener = std::FILE* (*)(const char* fileName);
+void setInputOpener(InputOpener open);

@@ -13,8 +13,8 @@
 // including \End-of-file was written.
 bool writeDocument(ScriptDocument& document, const char* fileName, Diagnostics& diagnostics);
 
-// The same lines to an open stream (binary), CR LF line ends. True when all writes
-// succeeded.
+// Sorts the table, then writes the same lines to an open stream (binary), CR LF line
+// ends. True when all writes succeeded.
 bool writeDocumentTo(ScriptDocument& document, std::FILE* stream);
 
 // " 0" for an empty text, else " " and the decimal value (at least two digits) of each

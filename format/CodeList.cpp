@@ -1,0 +1,49 @@
+#include "format/CodeList.h"
+
+#include "format/Reader.h"
+#include "format/ReportText.h"
+#include "format/Writer.h"
+#include "model/CharDef.h"
+
+void appendCodeList(std::string& out, const char* bytes) {
+    if (*bytes == '\0') {
+        out += " 0";
+        return;
+    }
+    for (std::size_t index = 0; index < kFieldCapacity && bytes[index] != '\0'; ++index) {
+        unsigned value = static_cast<unsigned char>(bytes[index]);
+        out += ' ';
+        if (value >= 100) out += static_cast<char>('0' + value / 100);
+        out += static_cast<char>('0' + value / 10 % 10);
+        out += static_cast<char>('0' + value % 10);
+    }
+}
+
+void writeCodeList(const char* bytes, std::FILE* stream) {
+    std::string text;
+    appendCodeList(text, bytes);
+    std::fputs(text.c_str(), stream);
+}
+
+void readCodeList(const char* line, int& position, char* bytes, int lineNumber,
+                  Diagnostics& diagnostics) {
+    std::size_t count = 0;
+    while (isDigit(line[position])) {
+        if (count == kFieldCapacity) {
+            // The ninth number stays unread: the caller then meets a digit where it
+            // expects punctuation and reports that too.
+            diagnostics.report(Report{ReportKind::Truncation, "Truncation warning",
+                                      formatMessage("String limited to 8 characters, position "
+                                                    "%d, line %d",
+                                                    position, lineNumber),
+                                      lineNumber, position});
+            break;
+        }
+        unsigned char value = 0;  // only the value modulo 256 is kept
+        for (; isDigit(line[position]); ++position)
+            value = static_cast<unsigned char>(value * 10 + (line[position] - '0'));
+        bytes[count++] = static_cast<char>(value);
+        skipBlanks(line, position);
+    }
+    bytes[count] = '\0';
+}

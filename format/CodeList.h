@@ -1,0 +1,15 @@
+// Helpers the reader and the writer share for code lists and blanks.
+#pragma once
+
+#include <string>
+
+inline bool isBlank(char byte) { return byte == ' ' || byte == '\t'; }
+inline bool isDigit(char byte) { return byte >= '0' && byte <= '9'; }
+
+inline void skipBlanks(const char* line, int& position) {
+    while (isBlank(line[position])) ++position;
+}
+
+// Appends the written form of bytes: " 0" when empty, else " " and each byte's value
+// with at least two digits, at most eight bytes.
+void appendCodeList(std::string& out, const char* bytes);

@@ -1,0 +1,30 @@
+// Splits a byte stream into the reader's lines.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+#include "format/Reader.h"
+
+using LineBuffer = char[kMaxLineBytes + 1];
+
+// Lines end at LF; a CR directly before the LF is dropped and any other CR is data. A line
+// longer than kMaxLineBytes is cut and its rest comes back as the next line, as the
+// editor always read files.
+class LineInput {
+public:
+    explicit LineInput(std::FILE* stream) : stream_(stream) {}
+
+    // The next line, zero-terminated, without its line end; false at the end of the input
+    // or on a read error.
+    bool next(LineBuffer& line);
+
+private:
+    int get();
+    int peek();
+
+    std::FILE* stream_;
+    char buffer_[16384];
+    std::size_t position_ = 0;
+    std::size_t end_ = 0;
+};

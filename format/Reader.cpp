@@ -1,0 +1,184 @@
+#include "format/Reader.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "format/DefinitionLine.h"
+#include "format/LineInput.h"
+#include "model/Collation.h"
+
+namespace {
+
+std::FILE* openBinary(const char* fileName) { return std::fopen(fileName, "rb"); }
+
+InputOpener openInput = openBinary;
+
+// A file that is missing or may not be read is an empty document; anything else means
+// the input could not be set up at all (no handles or memory left, for instance).
+bool isMissingOrDenied(int error) {
+    switch (error) {
+    case ENOENT: case EACCES: case EPERM: case ENOTDIR: case EISDIR:
+    case ENAMETOOLONG: case EINVAL: case ENXIO:
+#ifdef ELOOP
+    case ELOOP:
+#endif
+        return true;
+    default:
+        return false;
+    }
+}
+
+enum class MarkerAction { Definition, Message, Text, RightToLeft, TargetFont, SourceFont, Version };
+
+struct Marker {
+    const char* prefix;  // compared byte for byte, trailing blank included
+    MarkerAction action;
+    std::optional<std::string> ScriptProperties::*text;
+};
+
+// The first prefix that a line begins with decides; other lines are ignored.
+const Marker kMarkers[] = {
+    {"\\ch", MarkerAction::Definition, nullptr},
+    {"\\msg ", MarkerAction::Message, nullptr},
+    {"\\id ", MarkerAction::Text, &ScriptProperties::description},
+    {"\\rtl", MarkerAction::RightToLeft, nullptr},
+    {"\\font ", MarkerAction::TargetFont, nullptr},
+    {"\\sfont ", MarkerAction::SourceFont, nullptr},
+    {"\\abc ", MarkerAction::Text, &ScriptProperties::abc},
+    {"\\define_diacr ", MarkerAction::Text, &ScriptProperties::predefinedDiacritics},
+    {"\\define_char2 ", MarkerAction::Text, &ScriptProperties::predefinedNonConnectors},
+    {"\\define_char4 ", MarkerAction::Text, &ScriptProperties::predefinedConnectors},
+    {"\\qfm ", MarkerAction::Version, nullptr},
+};
+
+const char kNewerVersionText[] =
+    "This quillform file appears to have been created with a newer version of Vorlix.  "
+    "Some information may be lost in the conversion.";
+
+bool isSpace(char byte) { return byte == ' ' || (byte >= '\t' && byte <= '\r'); }
+
+// Leading white space and a sign, then digits up to the first other byte; no digits
+// give 0. Values beyond 32 bits are clamped.
+std::int32_t parseInteger(const char* text) {
+    while (isSpace(*text)) ++text;
+    bool negative = *text == '-';
+    if (*text == '-' || *text == '+') ++text;
+    long long value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text)
+        if (value <= INT_MAX) value = value * 10 + (*text - '0');
+    if (negative) value = -value;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<std::int32_t>(value);
+}
+
+// The face is the rest of the line cut to its capacity; a comma in it ends the face and
+// starts the size, and a size of 0 leaves the old one.
+void readFont(const char* value, char (&face)[kFaceCapacity + 1], std::int32_t& size) {
+    std::strncpy(face, value, kFaceCapacity);
+    face[kFaceCapacity] = '\0';
+    char* comma = std::strchr(face, ',');
+    if (comma == nullptr) return;
+    *comma = '\0';
+    std::int32_t given = parseInteger(comma + 1);
+    if (given != 0) size = given;
+}
+
+// "0" followed by a byte not above "2" (or by nothing) is a version this program knows.
+bool isKnownVersion(const char* value) {
+    return value[0] == '0' && static_cast<unsigned char>(value[1]) <= '2';
+}
+
+class DocumentReader {
+public:
+    DocumentReader(ScriptDocument& document, Diagnostics& diagnostics)
+        : document_(document), caption_(*document.fileName), diagnostics_(diagnostics) {}
+
+    void read(std::FILE* stream) {
+        LineInput input(stream);
+        LineBuffer line;
+        while (input.next(line)) {
+            ++lineNumber_;
+            handleLine(line);
+        }
+    }
+
+private:
+    void handleLine(const char* line) {
+        for (const Marker& marker : kMarkers) {
+            std::size_t length = std::strlen(marker.prefix);
+            if (std::strncmp(line, marker.prefix, length) == 0) {
+                handleMarker(marker, line, line + length);
+                return;
+            }
+        }
+    }
+
+    void handleMarker(const Marker& marker, const char* line, const char* value) {
+        ScriptProperties& properties = document_.properties;
+        switch (marker.action) {
+        case MarkerAction::Definition:
+            readDefinitionLine(line, lineNumber_, caption_, document_.table, diagnostics_);
+            break;
+        case MarkerAction::Message:
+            report(ReportKind::FileMessage, value);
+            break;
+        case MarkerAction::Text:
+            properties.*marker.text = std::string(value);
+            break;
+        case MarkerAction::RightToLeft:
+            properties.rightToLeft = 1;
+            break;
+        case MarkerAction::TargetFont:
+            readFont(value, properties.targetFontFace, properties.targetFontSize);
+            break;
+        case MarkerAction::SourceFont:
+            readFont(value, properties.sourceFontFace, properties.sourceFontSize);
+            break;
+        case MarkerAction::Version:
+            if (!isKnownVersion(value)) report(ReportKind::NewerVersion, kNewerVersionText);
+            break;
+        }
+    }
+
+    void report(ReportKind kind, const char* text) {
+        diagnostics_.report(Report{kind, caption_, text, lineNumber_});
+    }
+
+    ScriptDocument& document_;
+    const std::string caption_;
+    Diagnostics& diagnostics_;
+    int lineNumber_ = 0;
+};
+
+void readFile(ScriptDocument& document, Diagnostics& diagnostics) {
+    const char* fileName = document.fileName->c_str();
+    errno = 0;
+    std::FILE* stream = openInput(fileName);
+    if (stream == nullptr) {
+        if (!isMissingOrDenied(errno))
+            diagnostics.report(Report{ReportKind::OpenFailure, fileName, "Error opening file"});
+        return;
+    }
+    DocumentReader(document, diagnostics).read(stream);
+    std::fclose(stream);
+    buildCollation(document.properties.abc);
+    document.table.sort();
+}
+
+}  // namespace
+
+void setInputOpener(InputOpener open) { openInput = open ? open : openBinary; }
+
+ScriptDocument readDocument(const char* fileName, Diagnostics& diagnostics) {
+    ScriptDocument document;
+    buildCollation(std::nullopt);
+    if (fileName != nullptr) {
+        document.fileName = fileName;
+        readFile(document, diagnostics);
+    }
+    // Also when the input could not be set up: the grid always needs seven rows.
+    document.table.padToMinimum();
+    return document;
+}
