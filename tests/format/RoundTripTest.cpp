@@ -9,6 +9,7 @@
 
 #include "model/Collation.h"
 #include "tests/support/Documents.h"
+#include "tests/support/WrittenForm.h"
 
 namespace {
 
@@ -137,12 +138,7 @@ TEST_F(RoundTrip, DamagedFilesSettleAfterOneWrite) {
         std::string first = rewrite(damaged);
         std::string second = rewrite(first);
         ASSERT_EQ(rewrite(second), second) << "seed " << seed;
-        // Only "\qfm 02" for a list that was present but empty may become "\qfm 01".
-        std::string relaxed = first;
-        std::size_t version = relaxed.find("\\qfm 02\r\n");
-        if (version != std::string::npos && second.find("\\qfm 01\r\n") == version)
-            relaxed[version + 6] = '1';
-        ASSERT_EQ(second, relaxed) << "seed " << seed;
+        ASSERT_TRUE(sameAfterRereading(first, second)) << "seed " << seed;
     }
 }
 

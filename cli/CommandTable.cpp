@@ -1,0 +1,13 @@
+#include "cli/Command.h"
+
+// Each command is defined in its own file; adding one is a line here.
+extern const Command checkCommand;
+extern const Command fmtCommand;
+
+const std::vector<const Command*>& commandTable() {
+    static const std::vector<const Command*> table = {
+        &checkCommand,
+        &fmtCommand,
+    };
+    return table;
+}
