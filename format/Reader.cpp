@@ -73,14 +73,16 @@ std::int32_t parseInteger(const char* text) {
     return static_cast<std::int32_t>(value);
 }
 
-// The face is the rest of the line cut to its capacity; a comma in it ends the face and
-// starts the size, and a size of 0 leaves the old one.
+// The face is the rest of the line up to its first comma, cut to its capacity; the text
+// after the comma is the size, and a size of 0 leaves the old one. The comma is looked
+// for in the whole line, so a face of 78 or 79 bytes keeps the size it was written with.
 void readFont(const char* value, char (&face)[kFaceCapacity + 1], std::int32_t& size) {
-    std::strncpy(face, value, kFaceCapacity);
-    face[kFaceCapacity] = '\0';
-    char* comma = std::strchr(face, ',');
+    const char* comma = std::strchr(value, ',');
+    std::size_t length = comma ? static_cast<std::size_t>(comma - value) : std::strlen(value);
+    if (length > kFaceCapacity) length = kFaceCapacity;
+    std::memcpy(face, value, length);
+    face[length] = '\0';
     if (comma == nullptr) return;
-    *comma = '\0';
     std::int32_t given = parseInteger(comma + 1);
     if (given != 0) size = given;
 }

@@ -149,8 +149,9 @@ TEST_F(Reader, FontLines) {
         {"\\font A, -7x", "A", -7},
         {"\\font A,\t+9", "A", 9},
         {"\\font A, 99999999999", "A", 2147483647},
-        // The face is cut to 79 bytes before the comma is looked for.
-        {"\\font " + longFace + ", 12", longFace, 33},
+        // A face is cut to 79 bytes; the size after it is still read.
+        {"\\font " + longFace + ", 12", longFace, 12},
+        {"\\font " + longFace + "GH, 12", longFace + "G", 12},
         {"\\font", "", 33},
     };
     for (const FontCase& c : cases) {

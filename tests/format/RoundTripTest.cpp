@@ -72,9 +72,9 @@ private:
     void field(char* into, std::size_t low, std::size_t high) {
         std::strcpy(into, text(low, high).c_str());
     }
-    // Face names as a font chooser gives them: at most 31 bytes, never a comma.
+    // A face never holds a comma: the reader ends the face there.
     void face(char* into, std::int32_t& size) {
-        std::size_t length = number(1, 31);
+        std::size_t length = number(1, kFaceCapacity);
         for (std::size_t index = 0; index < length; ++index) into[index] = byteExcept("\n\r,");
         into[length] = '\0';
         size = static_cast<std::int32_t>(random_()) | 1;  // never 0, which the reader ignores
