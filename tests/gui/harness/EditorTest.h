@@ -40,6 +40,7 @@ protected:
     std::string menuLabel(int position) const;  // of the menu bar
     bool quitPosted() const { return quitPosted_; }
     const std::vector<UINT>& beeps() const { return beeps_; }
+    void clearBeeps() { beeps_.clear(); }
 
     // A file in this test's temporary folder, and its full path.
     std::string writeFile(const std::string& name, const std::string& contents);
