@@ -3,11 +3,15 @@
 // Each command is defined in its own file; adding one is a line here.
 extern const Command checkCommand;
 extern const Command fmtCommand;
+extern const Command renderCommand;
+extern const Command testCommand;
 
 const std::vector<const Command*>& commandTable() {
     static const std::vector<const Command*> table = {
         &checkCommand,
         &fmtCommand,
+        &renderCommand,
+        &testCommand,
     };
     return table;
 }

@@ -6,11 +6,6 @@
 #include "format/Reader.h"
 #include "format/Writer.h"
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-
 namespace {
 
 int runFmt(const CommandArgs& args, CommandIo& io);
@@ -33,17 +28,8 @@ extern const Command fmtCommand = {
 
 namespace {
 
-// The writer writes its own CR LF; a text-mode stream on Windows would add a CR more.
-void useBinaryMode(std::FILE* stream) {
-#ifdef _WIN32
-    _setmode(_fileno(stream), _O_BINARY);
-#else
-    (void)stream;
-#endif
-}
-
 int writeToStream(ScriptDocument& document, CommandIo& io) {
-    useBinaryMode(io.out);
+    useBinaryMode(io.out);  // the writer writes its own CR LF
     if (!writeDocumentTo(document, io.out)) return failure("cannot write standard output", io);
     return kExitClean;
 }

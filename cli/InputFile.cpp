@@ -3,6 +3,11 @@
 #include <cerrno>
 #include <cstring>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 int failure(const std::string& message, CommandIo& io) {
     std::fprintf(io.err, "qfm: %s\n", message.c_str());
     return kExitFailure;
@@ -22,4 +27,12 @@ bool checkReadable(const std::string& fileName, CommandIo& io) {
     std::fclose(file);
     if (!readable) failure("cannot read " + fileName + ": " + std::strerror(error), io);
     return readable;
+}
+
+void useBinaryMode(std::FILE* stream) {
+#ifdef _WIN32
+    _setmode(_fileno(stream), _O_BINARY);
+#else
+    (void)stream;
+#endif
 }

@@ -1,0 +1,111 @@
+// qfm render and qfm test, run in-process from the samples folder: the Arabic sample end
+// to end against its checked rendering, the refusals, and a line that does not fit.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "cli/Command.h"
+#include "render/engine/RenderLoop.h"
+#include "tests/engine/EngineTestSupport.h"
+
+namespace {
+
+std::string readAll(std::FILE* stream) {
+    std::string text;
+    char buffer[4096];
+    std::rewind(stream);
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) text.append(buffer, got);
+    return text;
+}
+
+std::string readFile(const std::string& name) {
+    std::ifstream file(name, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The platform's line ends written as LF, to compare with a file kept with LF.
+std::string withLf(std::string text) {
+    const std::string lineEnd = kPlatformLineEnd;
+    for (std::size_t at = 0; (at = text.find(lineEnd, at)) != std::string::npos; ++at)
+        text.replace(at, lineEnd.size(), "\n");
+    return text;
+}
+
+struct QfmRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+QfmRun qfm(const CommandArgs& args) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    CommandIo io{out, err};
+    int status = runQfm(args, io);
+    QfmRun run{status, readAll(out), readAll(err)};
+    std::fclose(out);
+    std::fclose(err);
+    return run;
+}
+
+TEST(RenderCommand, ArabicSampleGivesItsCheckedRendering) {
+    const std::string expected = readFile("arabic-sample.rendered");
+    ASSERT_FALSE(expected.empty());
+    TempFile output("", ".txt");
+    QfmRun toFile = qfm({"render", "arabic.qfm", "arabic-sample.txt", output.path()});
+    EXPECT_EQ(toFile.status, kExitClean) << toFile.err;
+    EXPECT_EQ(withLf(readFile(output.path())), expected);
+    QfmRun toStandardOutput = qfm({"render", "arabic.qfm", "arabic-sample.txt"});
+    EXPECT_EQ(withLf(toStandardOutput.out), expected);
+}
+
+TEST(RenderCommand, TestPrintsOneTextInDisplayOrder) {
+    // lam-alef, space, alef with hamza below + lam + heh; right-to-left, so reversed.
+    QfmRun run = qfm({"test", "arabic.qfm", "\xe1\xc7 \xc5\xe1\xe5"});
+    EXPECT_EQ(run.status, kExitClean);
+    EXPECT_EQ(withLf(run.out), "\xd5\xc9\xec \xff\n");
+}
+
+TEST(RenderCommand, OutputNamingTheInputOrTheDescriptionIsRefused) {
+    TempFile input("line\n", ".txt");
+    TempFile description("\\ch 108 > 76\n");
+    const std::string respelled = std::filesystem::path(input.path()).parent_path().string() +
+                                  "/./" + std::filesystem::path(input.path()).filename().string();
+    for (const std::string& output : {std::string(input.path()), respelled}) {
+        QfmRun run = qfm({"render", description.path(), input.path(), output});
+        EXPECT_EQ(run.status, kExitFailure) << output;
+        EXPECT_NE(run.err.find("same file"), std::string::npos) << run.err;
+    }
+    QfmRun run = qfm({"render", description.path(), input.path(), description.path()});
+    EXPECT_EQ(run.status, kExitFailure);
+    EXPECT_EQ(readFile(input.path()), "line\n");
+    EXPECT_EQ(readFile(description.path()), "\\ch 108 > 76\n");
+}
+
+TEST(RenderCommand, ALineThatDoesNotFitStopsWithItsNumber) {
+    TempFile description("\\ch 97 > 49 50 51 52 53 54 55 56\n");  // a: eight bytes
+    TempFile input("a\n" + std::string(1100, 'a') + "\na\n", ".txt");
+    TempFile output("", ".txt");
+    QfmRun run = qfm({"render", description.path(), input.path(), output.path()});
+    EXPECT_EQ(run.status, kExitReports);
+    EXPECT_NE(run.err.find(":2: the rendered line does not fit in 8184 bytes"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(withLf(readFile(output.path())), "12345678\n");
+}
+
+TEST(RenderCommand, UnusableArgumentsAreRefused) {
+    EXPECT_EQ(qfm({"render"}).status, kExitFailure);
+    EXPECT_EQ(qfm({"render", "arabic.qfm", "a", "b", "c"}).status, kExitFailure);
+    EXPECT_EQ(qfm({"render", "arabic.qfm", "--prefix", std::string(21, 'p')}).status, kExitFailure);
+    EXPECT_EQ(qfm({"render", "no-such.qfm", "arabic-sample.txt"}).status, kExitFailure);
+    EXPECT_EQ(qfm({"test", "arabic.qfm"}).status, kExitFailure);
+    EXPECT_EQ(qfm({"render", "--help"}).status, kExitClean);
+}
+
+}  // namespace
