@@ -36,9 +36,18 @@ void buildCollation(const std::optional<std::string>& abc) {
     sharedCollation() = makeCollation(abc ? abc->c_str() : nullptr);
 }
 
+namespace {
+
+// The sort compares often; most sources do not even begin like the sentinel.
+bool markedForRemoval(const CharDef& record) {
+    return record.source[0] == kSentinelSource[0] && isSentinel(record.source);
+}
+
+}  // namespace
+
 bool precedes(const CharDef& a, const CharDef& b, const CollationTable& collation) {
-    if (isSentinel(b.source)) return !isSentinel(a.source);
-    if (isSentinel(a.source)) return false;
+    if (markedForRemoval(b)) return !markedForRemoval(a);
+    if (markedForRemoval(a)) return false;
     const auto* x = reinterpret_cast<const unsigned char*>(a.source);
     const auto* y = reinterpret_cast<const unsigned char*>(b.source);
     // The end of a source ranks above every byte, so a longer source comes before its prefix.
