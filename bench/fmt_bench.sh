@@ -18,21 +18,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$generate" "$count" > "$work/definitions.qfm"
 
-calc() { awk "BEGIN { print $1 }"; }
-
-# Best of three runs, in seconds.
-best_time() {
-  local best=""
-  for _ in 1 2 3; do
-    local start end t
-    start=$(date +%s.%N)
-    "$@"
-    end=$(date +%s.%N)
-    t=$(calc "$end - $start")
-    if [ -z "$best" ] || [ "$(calc "($t < $best)")" = 1 ]; then best=$t; fi
-  done
-  echo "$best"
-}
+source "$root/bench/timing.sh"
 
 t_fmt=$(best_time sh -c '"$1" fmt "$2" > "$3"' sh "$qfm" "$work/definitions.qfm" "$work/fmt.out")
 t_sort=$(best_time sh -c 'LC_ALL=C sort -s "$1" > "$2"' sh "$work/definitions.qfm" "$work/sort.out")

@@ -85,20 +85,28 @@ TEST_F(SortBuffer, MatchesStableSortWhateverBufferItGets) {
     }
 }
 
+// Requests halve until one succeeds or the static buffer is reached; a buffer that was
+// obtained is released after the sort.
 TEST_F(SortBuffer, HalvesTheRequestDownToTheStaticBuffer) {
-    setSortBufferAllocator(alwaysFail, countRelease);
-    std::deque<CharDef> records = randomTable(1000, 7);
-    stableSortDefinitions(records, makeCollation(nullptr));
-    EXPECT_EQ(requests, (std::vector<std::size_t>{1000, 500, 250, 125}));
-    EXPECT_EQ(releases, 0);
-}
-
-TEST_F(SortBuffer, ReleasesTheBufferItObtained) {
-    setSortBufferAllocator(smallOnly, countRelease);
-    std::deque<CharDef> records = randomTable(1000, 8);
-    stableSortDefinitions(records, makeCollation(nullptr));
-    EXPECT_EQ(requests, (std::vector<std::size_t>{1000, 500, 250, 125}));
-    EXPECT_EQ(releases, 1);
+    struct RequestCase {
+        SortBufferAllocator allocate;
+        std::vector<std::size_t> requests;
+        int releases;
+    };
+    const RequestCase cases[] = {
+        {alwaysFail, {1000, 500, 250, 125}, 0},
+        {smallOnly, {1000, 500, 250, 125}, 1},
+        {plenty, {1000}, 1},
+    };
+    for (const RequestCase& c : cases) {
+        requests.clear();
+        releases = 0;
+        setSortBufferAllocator(c.allocate, countRelease);
+        std::deque<CharDef> records = randomTable(1000, 7);
+        stableSortDefinitions(records, makeCollation(nullptr));
+        EXPECT_EQ(requests, c.requests);
+        EXPECT_EQ(releases, c.releases);
+    }
 }
 
 TEST_F(SortBuffer, SmallTablesNeverAsk) {
