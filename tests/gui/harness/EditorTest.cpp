@@ -9,6 +9,23 @@
 
 std::vector<UINT> EditorTest::beeps_;
 
+namespace {
+// A test starts from an empty folder, so no file of an earlier run prompts an overwrite.
+void removeFolderFiles(const std::string& folder) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            std::string file = folder + "\\" + found.cFileName;
+            SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileA(file.c_str());
+        }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+}  // namespace
+
 void EditorTest::recordBeep(UINT type) { beeps_.push_back(type); }
 
 void EditorTest::SetUp() {
@@ -23,6 +40,7 @@ void EditorTest::SetUp() {
         if (c == '/') c = '-';
     }
     CreateDirectoryA(folder_.c_str(), nullptr);
+    removeFolderFiles(folder_);
 }
 
 void EditorTest::TearDown() {
@@ -129,12 +147,12 @@ void answerFileDialog(HWND dialog, const std::string& path) {
     clickButton(dialog, IDOK);
 }
 
-ModalExpectation openDialogChoosing(const std::string& path) {
-    return {"Vorlix - Open file", std::nullopt, [path](HWND dialog) { answerFileDialog(dialog, path); }};
+ModalExpectation openDialogChoosing(const std::string& path, const std::string& caption) {
+    return {caption, std::nullopt, [path](HWND dialog) { answerFileDialog(dialog, path); }};
 }
 
-ModalExpectation saveDialogChoosing(const std::string& path) {
-    return {"Vorlix - Save file", std::nullopt, [path](HWND dialog) { answerFileDialog(dialog, path); }};
+ModalExpectation saveDialogChoosing(const std::string& path, const std::string& caption) {
+    return {caption, std::nullopt, [path](HWND dialog) { answerFileDialog(dialog, path); }};
 }
 
 ModalExpectation fileDialogCancelled(const std::string& caption) {

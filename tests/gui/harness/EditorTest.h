@@ -62,6 +62,8 @@ private:
 
 // Answers for the common dialogs: type a path into the name box and press OK, or Cancel.
 void answerFileDialog(HWND dialog, const std::string& path);
-ModalExpectation openDialogChoosing(const std::string& path);
-ModalExpectation saveDialogChoosing(const std::string& path);
+ModalExpectation openDialogChoosing(const std::string& path,
+                                    const std::string& caption = "Vorlix - Open file");
+ModalExpectation saveDialogChoosing(const std::string& path,
+                                    const std::string& caption = "Vorlix - Save file");
 ModalExpectation fileDialogCancelled(const std::string& caption);

@@ -63,6 +63,14 @@ ModalWatcher::ModalWatcher() {
     hook_ = SetWindowsHookExA(WH_CBT, hookProcedure, nullptr, GetCurrentThreadId());
 }
 
+void ModalWatcher::reset() {
+    expected_.clear();
+    answered_.clear();
+    seen_.clear();
+    createdStatics_.clear();
+    failed_ = false;
+}
+
 ModalWatcher::~ModalWatcher() {
     if (hook_ != nullptr) UnhookWindowsHookEx(hook_);
     current = nullptr;
@@ -106,14 +114,21 @@ void ModalWatcher::onCreate(const CBT_CREATEWNDA& creation) {
 }
 
 void ModalWatcher::onActivate(HWND window) {
-    // Dialogs and message boxes only, each answered once however often it is activated.
-    if (className(window) != "#32770" || answered_.count(window) != 0) return;
+    // Dialogs and message boxes only, each answered once however often it is activated;
+    // after a failure every one is dismissed as it comes back, so the test cannot hang.
+    if (className(window) != "#32770") return;
+    if (failed_) {
+        dismiss(window);
+        return;
+    }
+    if (answered_.count(window) != 0) return;
     answered_.insert(window);
     const std::string caption = windowText(window);
     const std::string text = messageBoxText(window);
     seen_.push_back(caption);
     if (expected_.empty()) {
         ADD_FAILURE() << "unexpected modal window \"" << caption << "\": " << text;
+        failed_ = true;
         dismiss(window);
         return;
     }
@@ -124,6 +139,7 @@ void ModalWatcher::onActivate(HWND window) {
         ADD_FAILURE() << "expected modal window \"" << expectation.caption << "\": "
                       << expectation.text.value_or("(any text)") << "\n     but got \"" << caption
                       << "\": " << text;
+        failed_ = true;
         dismiss(window);
         return;
     }

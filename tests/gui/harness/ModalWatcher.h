@@ -32,6 +32,8 @@ public:
                           int button);
     // Fails the test for every expectation that no window met, and forgets them.
     void verifyAllMet();
+    // Forgets everything seen, for the next start of the editor in the same test.
+    void reset();
 
     // Captions of the modal windows seen so far, in order.
     const std::vector<std::string>& seen() const { return seen_; }
@@ -48,6 +50,7 @@ private:
     std::set<HWND> answered_;
     std::vector<std::string> seen_;
     std::vector<std::string> createdStatics_;
+    bool failed_ = false;
 };
 
 // What a message box or dialog shows.

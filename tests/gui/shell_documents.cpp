@@ -1,0 +1,222 @@
+// The document lifecycle through the frame: New, Open, Close, Exit and closing the window,
+// the save question in its variants, the title bar and the menu states, Help and About.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/CommandTable.h"
+#include "app/Startup.h"
+#include "grid/DocumentWindow.h"
+#include "harness/EditorTest.h"
+
+namespace {
+const std::string kNewName = "<\xD7>";
+const std::string kLongQuestion =
+    "(The lines of this file which have nothing in the\n\"Source\" box will not be "
+    "saved.)\n\nSave the file %s?";
+
+std::string question(std::string format, const std::string& name) {
+    return format.replace(format.find("%s"), 2, name);
+}
+
+std::string sevenDefinitions() {
+    std::string text = "\\qfm 02\r\n";
+    for (int source = 65; source < 72; ++source) {
+        text += "\\ch " + std::to_string(source) + " > " + std::to_string(source + 100) + "\r\n";
+    }
+    return text + "\\End-of-file\r\n";
+}
+}  // namespace
+
+class ShellDocuments : public EditorTest {
+protected:
+    // Every document item grayed without a document, enabled with one (Save aside).
+    void expectDocumentMenus(bool enabled, bool saveEnabled) {
+        for (std::size_t i = 0; i < kMainMenuSize; ++i) {
+            const MenuEntry& entry = kMainMenu[i];
+            if (entry.kind != MenuEntryKind::Item) continue;
+            bool expectEnabled = !entry.needsDocument || (entry.id == kCmdSave ? saveEnabled : enabled);
+            EXPECT_EQ(grayed(entry.id), !expectEnabled) << "command " << entry.id;
+        }
+    }
+
+    void newModifiedDocument() {
+        pressKey('N', {VK_CONTROL});
+        ASSERT_NE(gApp.document, nullptr);
+        typeIntoGrid(0, 1, "edited");
+        typeIntoGrid(0, 2, "E");
+    }
+};
+
+TEST_F(ShellDocuments, TitleAndMenusFollowNewAndClose) {
+    startQuiet();
+    EXPECT_EQ(title(), "Vorlix");
+    expectDocumentMenus(false, false);
+
+    pressKey('N', {VK_CONTROL});
+    ASSERT_NE(gApp.document, nullptr);
+    EXPECT_EQ(title(), "Vorlix " + kNewName);
+    expectDocumentMenus(true, false);
+    // Save is grayed, so its accelerator does nothing: no dialog, no beep.
+    pressKey('S', {VK_CONTROL});
+    EXPECT_TRUE(beeps().empty());
+
+    // Unchanged: closes without a question.
+    pressKey(VK_F4, {VK_CONTROL});
+    EXPECT_EQ(gApp.document, nullptr);
+    EXPECT_EQ(title(), "Vorlix");
+    expectDocumentMenus(false, false);
+    EXPECT_EQ(GetFocus(), gApp.separator);
+}
+
+TEST_F(ShellDocuments, SaveQuestionOffersCancelNoAndYes) {
+    startQuiet();
+    newModifiedDocument();
+    // A new document always has blank sources: the longer question.
+    modals.expectMessageBox("Vorlix", question(kLongQuestion, kNewName), IDCANCEL);
+    command(kCmdClose);
+    ASSERT_NE(gApp.document, nullptr);
+    EXPECT_EQ(title(), "Vorlix " + kNewName);
+
+    // Yes on a new document asks for a name; cancelling that keeps the document.
+    modals.expectMessageBox("Vorlix", question(kLongQuestion, kNewName), IDYES);
+    modals.expect(fileDialogCancelled("Vorlix - Save file"));
+    command(kCmdClose);
+    ASSERT_NE(gApp.document, nullptr);
+
+    const std::string path = tempPath("named.qfm");
+    modals.expectMessageBox("Vorlix", question(kLongQuestion, kNewName), IDYES);
+    modals.expect(saveDialogChoosing(path));
+    command(kCmdClose);
+    EXPECT_EQ(gApp.document, nullptr);
+    EXPECT_NE(readFile(path).find("\\ch 69 > 0 | edited"), std::string::npos);
+    EXPECT_EQ(title(), "Vorlix");
+
+    // A file without blank sources gets the short question; No closes without writing.
+    const std::string full = writeFile("full.qfm", sevenDefinitions());
+    modals.expect(openDialogChoosing(full));
+    command(kCmdOpen);
+    ASSERT_NE(gApp.document, nullptr);
+    EXPECT_EQ(title(), "full.qfm : Vorlix");
+    typeIntoGrid(3, 1, "changed");
+    modals.expectMessageBox("Vorlix", "Save the file " + full + "?", IDNO);
+    command(kCmdClose);
+    EXPECT_EQ(gApp.document, nullptr);
+    EXPECT_EQ(readFile(full), sevenDefinitions());
+}
+
+TEST_F(ShellDocuments, YesSavesAFileUnderItsNameAndCloses) {
+    const std::string path = writeFile("keep.qfm", sevenDefinitions());
+    startQuiet(path.c_str());
+    typeIntoGrid(0, 1, "first");
+    modals.expectMessageBox("Vorlix", "Save the file " + path + "?", IDYES);
+    command(kCmdClose);
+    EXPECT_EQ(gApp.document, nullptr);
+    EXPECT_NE(readFile(path).find("| first"), std::string::npos);
+    EXPECT_TRUE(beeps().empty());
+}
+
+TEST_F(ShellDocuments, FrenchInterfaceAsksInFrench) {
+    seedSetting("Version", "1.1b Field Test");
+    seedSetting("Language", "Fran\xE7" "ais");
+    start();
+    newModifiedDocument();
+    modals.expectMessageBox("Vorlix",
+                            "(Les lignes de ce fichier qui n'ont rien dans la bo\xEEte\n\"Original\" ne "
+                            "seront pas gard\xE9" "es.)\n\nGarder le fichier " + kNewName + "?",
+                            IDNO);
+    command(kCmdNew);
+    ASSERT_NE(gApp.document, nullptr);
+    EXPECT_EQ(title(), "Vorlix " + kNewName);
+
+    const std::string full = writeFile("plein.qfm", sevenDefinitions());
+    modals.expect(openDialogChoosing(full, "Vorlix - Ouvrir fichier"));
+    command(kCmdOpen);
+    typeIntoGrid(0, 1, "chang\xE9");
+    modals.expectMessageBox("Vorlix", "Garder le fichier " + full + "?", IDNO);
+    command(kCmdClose);
+    EXPECT_EQ(gApp.document, nullptr);
+}
+
+TEST_F(ShellDocuments, OpenAndNewGiveUpWhenTheQuestionIsCancelled) {
+    startQuiet();
+    // Cancelling the Open dialog without a document leaves the focus on the separator.
+    modals.expect(fileDialogCancelled("Vorlix - Open file"));
+    command(kCmdOpen);
+    EXPECT_EQ(gApp.document, nullptr);
+    EXPECT_EQ(GetFocus(), gApp.separator);
+
+    newModifiedDocument();
+    DocumentWindow* before = gApp.document;
+    const std::string other = writeFile("other.qfm", sevenDefinitions());
+    modals.expect(openDialogChoosing(other));
+    modals.expectMessageBox("Vorlix", question(kLongQuestion, kNewName), IDCANCEL);
+    command(kCmdOpen);
+    EXPECT_EQ(gApp.document, before);
+    EXPECT_EQ(title(), "Vorlix " + kNewName);
+
+    modals.expectMessageBox("Vorlix", question(kLongQuestion, kNewName), IDCANCEL);
+    pressKey('N', {VK_CONTROL});
+    EXPECT_EQ(gApp.document, before);
+    expectDocumentMenus(true, false);
+}
+
+TEST_F(ShellDocuments, ExitAndClosingTheWindowQuitOnlyAfterTheQuestion) {
+    startQuiet();
+    newModifiedDocument();
+    modals.expectMessageBox("Vorlix", question(kLongQuestion, kNewName), IDCANCEL);
+    command(kCmdExit);
+    EXPECT_FALSE(quitPosted());
+    modals.expectMessageBox("Vorlix", question(kLongQuestion, kNewName), IDCANCEL);
+    postToFrame(WM_CLOSE);
+    EXPECT_FALSE(quitPosted());
+    ASSERT_NE(gApp.document, nullptr);
+
+    modals.expectMessageBox("Vorlix", question(kLongQuestion, kNewName), IDNO);
+    postToFrame(WM_CLOSE);
+    EXPECT_TRUE(quitPosted());
+    EXPECT_EQ(gApp.document, nullptr);
+}
+
+TEST_F(ShellDocuments, ExitWithoutDocumentQuits) {
+    startQuiet();
+    command(kCmdExit);
+    EXPECT_TRUE(quitPosted());
+}
+
+TEST_F(ShellDocuments, HelpWithoutHelpFileShowsTheMessageInEitherLanguage) {
+    struct Case {
+        const char* language;
+        const char* caption;
+        const char* text;
+    } cases[] = {
+        {"English", "Vorlix Help",
+         "Unable to load the file \"Vorlix.hlp\".\r\n\nMake sure this file is placed in the same "
+         "folder as Vorlix.exe."},
+        {"Fran\xE7" "ais", "Vorlix Aide",
+         "Impossible de charger le fichier \"Vorlix.hlp\".\n\nLe fichier doit \xEAtre mis dans le "
+         "m\xEAme directoire o\xF9 se trouve Vorlix.exe."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        seedSetting("Version", "1.1b Field Test");
+        seedSetting("Language", c.language);
+        start(writeFile("help.qfm", sevenDefinitions()).c_str());
+        ASSERT_EQ(GetFileAttributesA(gApp.helpPath.c_str()), INVALID_FILE_ATTRIBUTES);
+        EXPECT_EQ(gApp.helpPath.substr(gApp.helpPath.size() - 4), ".hlp");
+        modals.expectMessageBox(c.caption, std::string(c.text), IDOK);
+        pressKey(VK_F1);
+        modals.verifyAllMet();
+        EXPECT_EQ(GetFocus(), gApp.separator);
+        shutdownEditor();
+    }
+}
+
+TEST_F(ShellDocuments, AboutShowsTheSplashForThreeSeconds) {
+    startQuiet(writeFile("about.qfm", sevenDefinitions()).c_str());
+    DWORD before = GetTickCount();
+    pressKey(VK_F1, {VK_CONTROL});
+    EXPECT_GE(GetTickCount() - before, 3000u);
+    EXPECT_EQ(modals.createdStatics("SPLASH"), 1);
+    EXPECT_EQ(FindWindowExA(gApp.frame, nullptr, "Static", "SPLASH"), nullptr);
+}
