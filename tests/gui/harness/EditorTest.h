@@ -17,7 +17,7 @@
 constexpr UINT kSimpleBeep = 0xFFFFFFFF;
 
 class EditorTest : public testing::Test {
-protected:
+public:
     void SetUp() override;
     void TearDown() override;
 
@@ -50,6 +50,8 @@ protected:
     // Puts text into a grid control (row r, column k: identifier 1000 + 10 r + k) as if
     // the user had typed it; commits pick it up.
     void typeIntoGrid(int row, int column, const std::string& text);
+    // Commits the rows as the user does, with Ctrl+End (the alert looks only at modified).
+    void commitRows() { pressKey(VK_END, {VK_CONTROL}); }
 
     ModalWatcher modals;
 
