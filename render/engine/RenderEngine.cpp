@@ -68,10 +68,11 @@ std::vector<Token> RenderEngine::tokenize(const Text& text) const {
     std::size_t position = 0;
     while (position < text.length) {
         auto byte = static_cast<char>(text.bytes[position]);
-        if (const CharDef* definition = index_.match(text, position)) {
-            auto length = static_cast<std::uint8_t>(std::strlen(definition->source));
-            tokens.push_back({definition, byte, length, joiningOfType(definition->type)});
-            position += length;
+        SourceIndex::Match match = index_.match(text, position);
+        if (match.definition != nullptr) {
+            tokens.push_back({match.definition, byte, static_cast<std::uint8_t>(match.length),
+                              joiningOfType(match.definition->type)});
+            position += match.length;
         } else {
             tokens.push_back({nullptr, byte, 1, undefinedJoining_[text.bytes[position]]});
             ++position;

@@ -5,22 +5,14 @@
 
 namespace {
 
-bool bytesBefore(const Text& text, std::size_t position, const char* context) {
-    std::size_t length = std::strlen(context);
-    return length <= position &&
-           std::memcmp(text.bytes + position - length, context, length) == 0;
+bool bytesBefore(const Text& text, std::size_t position, const char* bytes, std::size_t length) {
+    return length == 0 ||
+           (length <= position && std::memcmp(text.bytes + position - length, bytes, length) == 0);
 }
 
-bool bytesAt(const Text& text, std::size_t position, const char* bytes) {
-    std::size_t length = std::strlen(bytes);
-    return length <= text.length - position &&
-           std::memcmp(text.bytes + position, bytes, length) == 0;
-}
-
-bool contextMatches(const CharDef& record, const Text& text, std::size_t position) {
-    std::size_t after = position + std::strlen(record.source);
-    return bytesBefore(text, position, record.precededBy) &&
-           bytesAt(text, after, record.followedBy);
+bool bytesAt(const Text& text, std::size_t position, const char* bytes, std::size_t length) {
+    return length == 0 || (length <= text.length - position &&
+                           std::memcmp(text.bytes + position, bytes, length) == 0);
 }
 
 using Children = std::vector<std::pair<unsigned char, std::uint32_t>>;
@@ -53,16 +45,18 @@ void SourceIndex::add(const CharDef& record) {
         std::uint32_t next = child(node, byte);
         node = next != kNone ? next : addChild(node, byte);
     }
-    addCandidate(nodes_[node].definitions, record);
+    addCandidate(nodes_[node].candidates, record);
 }
 
 // Once a record without context is listed, it always matches, so later ones never
 // count; a later record with the same context as an earlier one never counts either.
-void SourceIndex::addCandidate(std::vector<const CharDef*>& list, const CharDef& record) {
-    for (const CharDef* listed : list) {
-        if (!listed->hasContext() || sameContext(*listed, record)) return;
+void SourceIndex::addCandidate(Candidates& list, const CharDef& record) {
+    for (const Candidate& listed : list) {
+        if (!listed.definition->hasContext() || sameContext(*listed.definition, record)) return;
     }
-    list.push_back(&record);
+    list.push_back({&record, static_cast<std::uint8_t>(std::strlen(record.source)),
+                    static_cast<std::uint8_t>(std::strlen(record.precededBy)),
+                    static_cast<std::uint8_t>(std::strlen(record.followedBy))});
 }
 
 std::uint32_t SourceIndex::child(std::uint32_t node, unsigned char byte) const {
@@ -84,17 +78,21 @@ std::uint32_t SourceIndex::addChild(std::uint32_t node, unsigned char byte) {
     return created;
 }
 
-const CharDef* SourceIndex::firstMatch(const std::vector<const CharDef*>& list, const Text& text,
+const CharDef* SourceIndex::firstMatch(const Candidates& list, const Text& text,
                                        std::size_t position) {
-    for (const CharDef* record : list) {
-        if (contextMatches(*record, text, position)) return record;
+    for (const Candidate& c : list) {
+        const CharDef& record = *c.definition;
+        if (bytesBefore(text, position, record.precededBy, c.precededLength) &&
+            bytesAt(text, position + c.sourceLength, record.followedBy, c.followedLength)) {
+            return &record;
+        }
     }
     return nullptr;
 }
 
 // The sources that match at a position lie on one path of the tree, and the sort puts a
 // longer source before its prefixes, so the deepest node is tried first.
-const CharDef* SourceIndex::match(const Text& text, std::size_t position) const {
+SourceIndex::Match SourceIndex::match(const Text& text, std::size_t position) const {
     std::uint32_t path[kFieldCapacity];
     std::size_t depth = 0;
     std::uint32_t node = 0;
@@ -103,13 +101,13 @@ const CharDef* SourceIndex::match(const Text& text, std::size_t position) const 
         if (node == kNone) break;
         path[depth++] = node;
     }
-    while (depth > 0) {
-        if (const CharDef* found = firstMatch(nodes_[path[--depth]].definitions, text, position)) {
-            return found;
+    for (; depth > 0; --depth) {
+        if (const CharDef* found = firstMatch(nodes_[path[depth - 1]].candidates, text, position)) {
+            return {found, depth};
         }
     }
-    if (!sentinel_.empty() && bytesAt(text, position, kSentinelSource)) {
-        return firstMatch(sentinel_, text, position);
+    if (!sentinel_.empty() && bytesAt(text, position, kSentinelSource, kFieldCapacity)) {
+        return {firstMatch(sentinel_, text, position), kFieldCapacity};
     }
-    return nullptr;
+    return {nullptr, 0};
 }

@@ -15,14 +15,26 @@ public:
     // table must be sorted with precedes and must outlive the index.
     explicit SourceIndex(const DefinitionTable& table);
 
-    // nullptr when no definition matches at position.
-    const CharDef* match(const Text& text, std::size_t position) const;
+    struct Match {
+        const CharDef* definition;  // nullptr when no definition matches
+        std::size_t length;         // source bytes covered
+    };
+    Match match(const Text& text, std::size_t position) const;
 
 private:
-    // One node per distinct source prefix. definitions holds the records whose source
+    // A record whose source ends at a node, with the lengths its checks need.
+    struct Candidate {
+        const CharDef* definition;
+        std::uint8_t sourceLength;
+        std::uint8_t precededLength;
+        std::uint8_t followedLength;
+    };
+    using Candidates = std::vector<Candidate>;
+
+    // One node per distinct source prefix. candidates holds the records whose source
     // ends here, in table order, without those that can never be the first match.
     struct Node {
-        std::vector<const CharDef*> definitions;
+        Candidates candidates;
         std::vector<std::pair<unsigned char, std::uint32_t>> children;  // sorted by byte
     };
 
@@ -31,12 +43,12 @@ private:
     void add(const CharDef& record);
     std::uint32_t child(std::uint32_t node, unsigned char byte) const;
     std::uint32_t addChild(std::uint32_t node, unsigned char byte);
-    static void addCandidate(std::vector<const CharDef*>& list, const CharDef& record);
-    static const CharDef* firstMatch(const std::vector<const CharDef*>& list, const Text& text,
+    static void addCandidate(Candidates& list, const CharDef& record);
+    static const CharDef* firstMatch(const Candidates& list, const Text& text,
                                      std::size_t position);
 
     std::vector<Node> nodes_;
     std::array<std::uint32_t, 256> firstByte_{};  // direct index of the root's children
     // The sentinel source sorts after every other record, so it is tried last.
-    std::vector<const CharDef*> sentinel_;
+    Candidates sentinel_;
 };

@@ -57,8 +57,12 @@ TEST(SourceIndex, AgreesWithAScanOfTheSortedTable) {
         std::string text = randomBytes(random, 12, true) + std::string(random() % 2 ? 8 : 0, '\xff');
         Text view{reinterpret_cast<const unsigned char*>(text.c_str()), text.size()};
         for (std::size_t position = 0; position < text.size(); ++position) {
-            ASSERT_EQ(index.match(view, position), scanSortedTable(table, text, position))
-                << "round " << round << " position " << position;
+            const CharDef* expected = scanSortedTable(table, text, position);
+            SourceIndex::Match found = index.match(view, position);
+            ASSERT_EQ(found.definition, expected) << "round " << round << " position " << position;
+            if (expected != nullptr) {
+                ASSERT_EQ(found.length, std::strlen(expected->source));
+            }
         }
     }
 }

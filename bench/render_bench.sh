@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Renders a text of at least 20 MB in code page 1256 with `qfm render` and the Arabic
+# sample description, and times two reference tools on the same text: iconv (a plain
+# table mapping, cp1256 to UTF-8) and fribidi (reordering and Arabic shaping, on the text
+# converted to UTF-8 first). Throughputs are in MB of source text (cp1256 bytes, one per
+# character) per second, so the three figures compare the same amount of text.
+# Usage: bench/render_bench.sh [QFM]   (default build/native/cli/qfm)
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+qfm=${1:-$root/build/native/cli/qfm}
+description=$root/samples/arabic.qfm
+sample=$root/samples/arabic-sample.txt
+for tool in "$qfm" iconv fribidi; do
+  command -v "$tool" >/dev/null || { echo "render_bench: $tool not found" >&2; exit 2; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+min_bytes=$((20 * 1024 * 1024))
+
+cp "$sample" "$work/text.txt"
+while [ "$(stat -c %s "$work/text.txt")" -lt "$min_bytes" ]; do
+  cat "$work/text.txt" "$work/text.txt" > "$work/double.txt"
+  mv "$work/double.txt" "$work/text.txt"
+done
+bytes=$(stat -c %s "$work/text.txt")
+iconv -f CP1256 -t UTF-8 "$work/text.txt" > "$work/text.utf8"
+
+calc() { awk "BEGIN { print $1 }"; }
+
+# Best of three runs, in seconds.
+best_time() {
+  local best=""
+  for _ in 1 2 3; do
+    local start end t
+    start=$(date +%s.%N)
+    "$@"
+    end=$(date +%s.%N)
+    t=$(calc "$end - $start")
+    if [ -z "$best" ] || [ "$(calc "($t < $best)")" = 1 ]; then best=$t; fi
+  done
+  echo "$best"
+}
+
+t_qfm=$(best_time "$qfm" render "$description" "$work/text.txt" "$work/qfm.out")
+t_iconv=$(best_time sh -c 'iconv -f CP1256 -t UTF-8 "$1" > "$2"' sh "$work/text.txt" "$work/iconv.out")
+t_fribidi=$(best_time sh -c 'fribidi --nopad --nobreak "$1" > "$2"' sh "$work/text.utf8" "$work/fribidi.out")
+
+mb=$(calc "$bytes / 1048576")
+rate() { calc "$mb / $1"; }
+r_qfm=$(rate "$t_qfm"); r_iconv=$(rate "$t_iconv"); r_fribidi=$(rate "$t_fribidi")
+printf 'text: %.1f MB in cp1256 (%.1f MB as UTF-8), %d lines\n' "$mb" \
+  "$(calc "$(stat -c %s "$work/text.utf8") / 1048576")" "$(wc -l < "$work/text.txt")"
+printf '%-12s %8.3f s %9.1f MB/s\n' "qfm render" "$t_qfm" "$r_qfm" \
+  iconv "$t_iconv" "$r_iconv" fribidi "$t_fribidi" "$r_fribidi"
+printf 'qfm render / iconv: %.2f   qfm render / fribidi: %.2f\n' \
+  "$(calc "$r_qfm / $r_iconv")" "$(calc "$r_qfm / $r_fribidi")"
