@@ -11,8 +11,9 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 qfm=${1:-$root/build/native/cli/qfm}
 description=$root/samples/arabic.qfm
 sample=$root/samples/arabic-sample.txt
-for tool in "$qfm" iconv fribidi; do
-  command -v "$tool" >/dev/null || { echo "render_bench: $tool not found" >&2; exit 2; }
+[ -x "$qfm" ] || { echo "render_bench: $qfm not built; run 'make native'" >&2; exit 2; }
+for tool in iconv fribidi; do
+  command -v "$tool" >/dev/null || { echo "render_bench: $tool not found; run 'make setup'" >&2; exit 2; }
 done
 
 work=$(mktemp -d)
@@ -27,21 +28,7 @@ done
 bytes=$(stat -c %s "$work/text.txt")
 iconv -f CP1256 -t UTF-8 "$work/text.txt" > "$work/text.utf8"
 
-calc() { awk "BEGIN { print $1 }"; }
-
-# Best of three runs, in seconds.
-best_time() {
-  local best=""
-  for _ in 1 2 3; do
-    local start end t
-    start=$(date +%s.%N)
-    "$@"
-    end=$(date +%s.%N)
-    t=$(calc "$end - $start")
-    if [ -z "$best" ] || [ "$(calc "($t < $best)")" = 1 ]; then best=$t; fi
-  done
-  echo "$best"
-}
+source "$root/bench/timing.sh"
 
 t_qfm=$(best_time "$qfm" render "$description" "$work/text.txt" "$work/qfm.out")
 t_iconv=$(best_time sh -c 'iconv -f CP1256 -t UTF-8 "$1" > "$2"' sh "$work/text.txt" "$work/iconv.out")

@@ -5,3 +5,6 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 echo "== qfm fmt"
 bash "$here/fmt_bench.sh"
+
+echo "== qfm render"
+bash "$here/render_bench.sh"
