@@ -16,10 +16,11 @@ std::string encodeWith(std::uint32_t handle, const char* input) {
 }
 
 TEST(EngineHandles, SeveralEnginesLiveAtOnceIndependently) {
-    TempFile first("\\abc ba\n\\ch 97 > 49\n\\ch 97 98 > 50\n");
-    TempFile second("\\rtl\n\\ch 97 > 51\n\\define_char4 b\n");
-    std::uint32_t one = engineInit(first.path());
-    std::uint32_t two = engineInit(second.path());
+    ScratchFolder scratch;
+    std::uint32_t one =
+        engineInit(scratch.file("one.qfm", "\\abc ba\n\\ch 97 > 49\n\\ch 97 98 > 50\n").c_str());
+    std::uint32_t two =
+        engineInit(scratch.file("two.qfm", "\\rtl\n\\ch 97 > 51\n\\define_char4 b\n").c_str());
     ASSERT_NE(one, 0u);
     ASSERT_NE(two, 0u);
     EXPECT_NE(one, two);
@@ -34,8 +35,8 @@ TEST(EngineHandles, UnreadableFilesAreRefused) {
     EXPECT_EQ(engineInit(nullptr), 0u);
     EXPECT_EQ(engineInit("no-such-directory/none.qfm"), 0u);
     EXPECT_EQ(engineInit(std::filesystem::temp_directory_path().string().c_str()), 0u);
-    TempFile empty("");
-    std::uint32_t handle = engineInit(empty.path());
+    ScratchFolder scratch;
+    std::uint32_t handle = engineInit(scratch.file("empty.qfm", "").c_str());
     ASSERT_NE(handle, 0u);  // an empty description renders every byte unchanged
     EXPECT_EQ(encodeWith(handle, "abc"), "abc");
 }

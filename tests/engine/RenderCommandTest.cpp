@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "cli/Command.h"
@@ -20,13 +18,6 @@ std::string readAll(std::FILE* stream) {
     std::size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) text.append(buffer, got);
     return text;
-}
-
-std::string readFile(const std::string& name) {
-    std::ifstream file(name, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 // The platform's line ends written as LF, to compare with a file kept with LF.
@@ -55,12 +46,13 @@ QfmRun qfm(const CommandArgs& args) {
 }
 
 TEST(RenderCommand, ArabicSampleGivesItsCheckedRendering) {
-    const std::string expected = readFile("arabic-sample.rendered");
+    const std::string expected = readBytes("arabic-sample.rendered");
     ASSERT_FALSE(expected.empty());
-    TempFile output("", ".txt");
-    QfmRun toFile = qfm({"render", "arabic.qfm", "arabic-sample.txt", output.path()});
+    ScratchFolder scratch;
+    const std::string output = scratch.file("rendered.txt");
+    QfmRun toFile = qfm({"render", "arabic.qfm", "arabic-sample.txt", output});
     EXPECT_EQ(toFile.status, kExitClean) << toFile.err;
-    EXPECT_EQ(withLf(readFile(output.path())), expected);
+    EXPECT_EQ(withLf(readBytes(output)), expected);
     QfmRun toStandardOutput = qfm({"render", "arabic.qfm", "arabic-sample.txt"});
     EXPECT_EQ(withLf(toStandardOutput.out), expected);
 }
@@ -73,30 +65,32 @@ TEST(RenderCommand, TestPrintsOneTextInDisplayOrder) {
 }
 
 TEST(RenderCommand, OutputNamingTheInputOrTheDescriptionIsRefused) {
-    TempFile input("line\n", ".txt");
-    TempFile description("\\ch 108 > 76\n");
-    const std::string respelled = std::filesystem::path(input.path()).parent_path().string() +
-                                  "/./" + std::filesystem::path(input.path()).filename().string();
-    for (const std::string& output : {std::string(input.path()), respelled}) {
-        QfmRun run = qfm({"render", description.path(), input.path(), output});
+    ScratchFolder scratch;
+    const std::string input = scratch.file("input.txt", "line\n");
+    const std::string description = scratch.file("description.qfm", "\\ch 108 > 76\n");
+    const std::string respelled = scratch.path().string() + "/./input.txt";
+    for (const std::string& output : {input, respelled}) {
+        QfmRun run = qfm({"render", description, input, output});
         EXPECT_EQ(run.status, kExitFailure) << output;
         EXPECT_NE(run.err.find("same file"), std::string::npos) << run.err;
     }
-    QfmRun run = qfm({"render", description.path(), input.path(), description.path()});
+    QfmRun run = qfm({"render", description, input, description});
     EXPECT_EQ(run.status, kExitFailure);
-    EXPECT_EQ(readFile(input.path()), "line\n");
-    EXPECT_EQ(readFile(description.path()), "\\ch 108 > 76\n");
+    EXPECT_EQ(readBytes(input), "line\n");
+    EXPECT_EQ(readBytes(description), "\\ch 108 > 76\n");
 }
 
 TEST(RenderCommand, ALineThatDoesNotFitStopsWithItsNumber) {
-    TempFile description("\\ch 97 > 49 50 51 52 53 54 55 56\n");  // a: eight bytes
-    TempFile input("a\n" + std::string(1100, 'a') + "\na\n", ".txt");
-    TempFile output("", ".txt");
-    QfmRun run = qfm({"render", description.path(), input.path(), output.path()});
+    ScratchFolder scratch;
+    const std::string description =
+        scratch.file("description.qfm", "\\ch 97 > 49 50 51 52 53 54 55 56\n");  // a: eight bytes
+    const std::string input = scratch.file("input.txt", "a\n" + std::string(1100, 'a') + "\na\n");
+    const std::string output = scratch.file("output.txt");
+    QfmRun run = qfm({"render", description, input, output});
     EXPECT_EQ(run.status, kExitReports);
     EXPECT_NE(run.err.find(":2: the rendered line does not fit in 8184 bytes"), std::string::npos)
         << run.err;
-    EXPECT_EQ(withLf(readFile(output.path())), "12345678\n");
+    EXPECT_EQ(withLf(readBytes(output)), "12345678\n");
 }
 
 TEST(RenderCommand, UnusableArgumentsAreRefused) {

@@ -51,9 +51,9 @@ protected:
 };
 
 TEST_F(TessraDll, RendersThroughTheExportedNames) {
-    TempFile letters(
-        "\\ch 98 > { 66, 67, 68, 69 }\r\n\\ch 97 > { 65, 70 }\r\n\\ch 126 > { 126 }\r\n");
-    std::uint32_t handle = init_(letters.path());
+    ScratchFolder scratch;
+    std::uint32_t handle = init_(scratch.file("letters.qfm",
+        "\\ch 98 > { 66, 67, 68, 69 }\r\n\\ch 97 > { 65, 70 }\r\n\\ch 126 > { 126 }\r\n").c_str());
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(encode(handle, "bbb"), "DEC");
     EXPECT_EQ(encode(handle, "ba b"), "DF B");
@@ -64,10 +64,9 @@ TEST_F(TessraDll, RendersThroughTheExportedNames) {
 }
 
 TEST_F(TessraDll, HandlesAreIndependentAndUnknownOnesFail) {
-    TempFile first("\\ch 97 > 49\r\n");
-    TempFile second("\\ch 97 > 50\r\n");
-    std::uint32_t one = init_(first.path());
-    std::uint32_t two = init_(second.path());
+    ScratchFolder scratch;
+    std::uint32_t one = init_(scratch.file("one.qfm", "\\ch 97 > 49\r\n").c_str());
+    std::uint32_t two = init_(scratch.file("two.qfm", "\\ch 97 > 50\r\n").c_str());
     ASSERT_NE(one, 0u);
     ASSERT_NE(two, 0u);
     EXPECT_EQ(encode(one, "aa"), "11");
