@@ -1,7 +1,6 @@
 #include "model/Collation.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 namespace {
@@ -39,15 +38,15 @@ void buildCollation(const std::optional<std::string>& abc) {
 namespace {
 
 // The sort compares often; most sources do not even begin like the sentinel.
-bool markedForRemoval(const CharDef& record) {
+bool hasSentinelSource(const CharDef& record) {
     return record.source[0] == kSentinelSource[0] && isSentinel(record.source);
 }
 
 }  // namespace
 
 bool precedes(const CharDef& a, const CharDef& b, const CollationTable& collation) {
-    if (markedForRemoval(b)) return !markedForRemoval(a);
-    if (markedForRemoval(a)) return false;
+    if (hasSentinelSource(b)) return !hasSentinelSource(a);
+    if (hasSentinelSource(a)) return false;
     const auto* x = reinterpret_cast<const unsigned char*>(a.source);
     const auto* y = reinterpret_cast<const unsigned char*>(b.source);
     // The end of a source ranks above every byte, so a longer source comes before its prefix.
