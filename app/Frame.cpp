@@ -108,8 +108,10 @@ LRESULT CALLBACK frameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         return 0;
     default:
         // Without a document the separator line keeps the focus, so keys reach the loop;
-        // only while the frame is active, so that no other window loses its activation.
-        if (gApp.document == nullptr && GetActiveWindow() == window) focusSeparator();
+        // only while the frame is active, so that no other window loses its activation,
+        // and not from a child: a document being created gives the focus to its grid.
+        if (gApp.document == nullptr && GetActiveWindow() == window && !IsChild(window, GetFocus()))
+            focusSeparator();
         return DefWindowProcA(window, message, wParam, lParam);
     }
 }
