@@ -55,6 +55,26 @@ const ScrollCase kSevenRecords[] = {
     {"enter in row 6 beeps", 0, {6, 3}, Enter, 0, {6, 0}, true},
 };
 
+void sendMouse(DWORD flags, POINT at) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    input.mi.dx = at.x;
+    input.mi.dy = at.y;
+    SendInput(1, &input, sizeof input);
+}
+
+// The user's hand while the editor's thread is inside the scroll bar's drag loop: down
+// to the bottom of the screen (absolute coordinates 0..65535), then let go.
+DWORD WINAPI moveDownAndRelease(void* column) {
+    const POINT bottom = {*static_cast<LONG*>(column), 65535};
+    Sleep(200);
+    sendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, bottom);
+    Sleep(200);
+    sendMouse(MOUSEEVENTF_LEFTUP, bottom);
+    return 0;
+}
+
 }  // namespace
 
 class GridScrolling : public GridTest {
@@ -72,6 +92,21 @@ protected:
             postToFrame(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 0), reinterpret_cast<LPARAM>(scrollBar()));
             break;
         }
+    }
+
+    // Presses on the thumb, just below the bar's top arrow, and drags it below the bar.
+    void dragThumbBelowTheBar() {
+        RECT bar;
+        GetWindowRect(scrollBar(), &bar);
+        const int x = (bar.left + bar.right) / 2;
+        SetCursorPos(x, bar.top + GetSystemMetrics(SM_CYVSCROLL) + 3);
+        LONG column = x * 65535 / GetSystemMetrics(SM_CXSCREEN);
+        sendMouse(MOUSEEVENTF_LEFTDOWN, {});
+        HANDLE hand = CreateThread(nullptr, 0, moveDownAndRelease, &column, 0, nullptr);
+        pump();
+        WaitForSingleObject(hand, 5000);
+        CloseHandle(hand);
+        pump();
     }
 
     void run(const ScrollCase& c) {
@@ -161,23 +196,7 @@ TEST_F(GridScrolling, TheThumbReachesEveryRecordOfALargeTable) {
     open(numbered(count));
     const unsigned last = count - 7;
 
-    // Drag the thumb from the top of the bar to below its end and release it.
-    RECT bar;
-    GetWindowRect(scrollBar(), &bar);
-    const int x = (bar.left + bar.right) / 2;
-    const int y = bar.top + GetSystemMetrics(SM_CYVSCROLL) + 3;
-    SetForegroundWindow(gApp.frame);
-    SetCursorPos(x, y);
-    pump(20);
-    INPUT input[3] = {};
-    for (INPUT& i : input) i.type = INPUT_MOUSE;
-    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    input[1].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    input[1].mi.dx = x * 65535 / GetSystemMetrics(SM_CXSCREEN);
-    input[1].mi.dy = (bar.bottom + 40) * 65535 / GetSystemMetrics(SM_CYSCREEN);
-    input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(3, input, sizeof(INPUT));
-    pump();
+    dragThumbBelowTheBar();
     EXPECT_EQ(doc().topIndex(), last);
     EXPECT_EQ(thumb(), static_cast<int>(last));
     EXPECT_EQ(text(6, kDescriptionColumn), "r" + std::to_string(count - 1));
