@@ -61,9 +61,9 @@ private:
     void createFrameControls();
 
     std::size_t count() const { return document_.table.size(); }
-    unsigned lastTopIndex() const;
+    unsigned lastTopIndex() const;  // count - 7, or 0 for a table shorter than the grid
     // The record as its row shows it (forms reversed right to left); blank past the end.
-    CharDef shownRecord(std::size_t index) const;  // count - 7, or 0 for a table shorter than the grid
+    CharDef shownRecord(std::size_t index) const;
     void commitInto(std::size_t index, const GridRow& row);  // sets modified on a change
     void moveTo(unsigned index);  // commit all, new topIndex, fill all
     void scroll(int code, unsigned short thumb);

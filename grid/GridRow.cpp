@@ -142,14 +142,13 @@ CharDef GridRow::read() const {
         GetWindowTextA(controls_[column], text, room);
     }
     record.type = type_;
-    std::memcpy(record.wordAloneForm, wordAloneForm, sizeof wordAloneForm);
-    std::memcpy(record.wordInitialForm, wordInitialForm, sizeof wordInitialForm);
-    std::memcpy(record.wordFinalConnectedForm, wordFinalConnectedForm, sizeof wordFinalConnectedForm);
-    std::memcpy(record.wordFinalNonConnectedForm, wordFinalNonConnectedForm,
-                sizeof wordFinalNonConnectedForm);
+    copyField(record.wordAloneForm, wordAloneForm);
+    copyField(record.wordInitialForm, wordInitialForm);
+    copyField(record.wordFinalConnectedForm, wordFinalConnectedForm);
+    copyField(record.wordFinalNonConnectedForm, wordFinalNonConnectedForm);
     record.connectsNext = connectsNext;
-    std::memcpy(record.precededBy, precededBy, sizeof precededBy);
-    std::memcpy(record.followedBy, followedBy, sizeof followedBy);
+    copyField(record.precededBy, precededBy);
+    copyField(record.followedBy, followedBy);
     return record;
 }
 

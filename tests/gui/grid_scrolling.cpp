@@ -141,6 +141,24 @@ TEST_F(GridScrolling, EachActionInSevenRecords) {
     for (const ScrollCase& c : kSevenRecords) run(c);
 }
 
+TEST_F(GridScrolling, ATableShorterThanTheGridStaysAtTheTopAndStoresNothingPastItsEnd) {
+    open(numbered(7));
+    doc().document().table.removeLast();
+    doc().document().table.removeLast();  // rows 5 and 6 now show no record
+    typeIntoGrid(6, 1, "nowhere");
+    focusOn(6, kDescriptionColumn);
+    pressKey(VK_END, {VK_CONTROL});
+    pressKey(VK_NEXT);
+    pressKey(VK_DOWN);
+    pressKey(VK_RETURN);
+    EXPECT_EQ(doc().topIndex(), 0u);
+    EXPECT_EQ(beeps().size(), 3u);  // Page Down, Down and Enter cannot move
+    EXPECT_FALSE(doc().commitRow(6, doc().row(6)));
+    EXPECT_FALSE(doc().fillRow(5, doc().row(5)));
+    EXPECT_FALSE(doc().modified());
+    EXPECT_EQ(doc().document().table.size(), 5u);
+}
+
 TEST_F(GridScrolling, AnEditIsCommittedWhenItsRecordLeavesTheView) {
     open(numbered(20));
     typeIntoGrid(2, 2, "edited");  // row 2's source
