@@ -62,6 +62,9 @@ TEST_F(GridDisplay, ShowsEachTypeWithItsFormsLetterAndIndicator) {
         for (int f = 0; f < 4; ++f) EXPECT_EQ(text(r, kIsolateColumn + f), e.forms[f]);
         for (int f = 0; f < 3; ++f) EXPECT_EQ(shown(r, kFinalColumn + f), e.formShown[f]);
         EXPECT_EQ(text(r, kSpecialColumn), e.indicator);
+        // No face names: every control keeps the system font.
+        EXPECT_EQ(SendMessageA(control(r, kIsolateColumn), WM_GETFONT, 0, 0), 0);
+        EXPECT_EQ(SendMessageA(control(r, kSourceColumn), WM_GETFONT, 0, 0), 0);
     }
     EXPECT_EQ(focus(), (GridCell{0, kDescriptionColumn}));
     int low = -1, high = -1;
@@ -169,4 +172,32 @@ TEST_F(GridDisplay, DecimalTextOfSourceAndForms) {
     EXPECT_EQ(doc().row(4).decimalText(kFinalColumn), "0");
     for (int column : {kDescriptionColumn, kTypeColumn, kSpecialColumn})
         EXPECT_EQ(row.decimalText(column), std::nullopt) << column;
+}
+
+TEST_F(GridDisplay, DocumentFontsGoToTheSourceAndFormEditsOnly) {
+    open(kFourTypes, "\\font Target Face, 33\r\n\\sfont Source Face, 18\r\n");
+    const struct {
+        int column;
+        const char* face;  // nullptr: the system font
+        int size;
+    } cases[] = {
+        {kDescriptionColumn, nullptr, 0}, {kSourceColumn, "Source Face", 18},
+        {kTypeColumn, nullptr, 0},        {kIsolateColumn, "Target Face", 33},
+        {kInitialColumn, "Target Face", 33}, {kSpecialColumn, nullptr, 0},
+    };
+    for (int r : {0, 6}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE("row " + std::to_string(r) + " column " + std::to_string(c.column));
+            const auto font = reinterpret_cast<HFONT>(SendMessageA(control(r, c.column), WM_GETFONT, 0, 0));
+            if (!c.face) {
+                EXPECT_EQ(font, nullptr);
+                continue;
+            }
+            LOGFONTA described = {};
+            ASSERT_NE(GetObjectA(font, sizeof described, &described), 0);
+            EXPECT_STREQ(described.lfFaceName, c.face);
+            EXPECT_EQ(described.lfHeight, -scaleY(c.size));
+            EXPECT_EQ(described.lfQuality, PROOF_QUALITY);
+        }
+    }
 }
