@@ -33,4 +33,12 @@ mkdir -p "$(dirname "$WINEPREFIX")"
   fi
 ) 9>"$WINEPREFIX.lock"
 
-wine "$@"
+# Wine's helper processes (wineserver, services, the desktop) outlive the program and
+# inherit its standard streams; ctest would wait for them to close. Going through files
+# lets the run end when the program ends.
+out=$(mktemp) err=$(mktemp)
+wine "$@" >"$out" 2>"$err" </dev/null
+rc=$?
+cat "$out"; cat "$err" >&2
+rm -f "$out" "$err"
+exit $rc
