@@ -8,19 +8,13 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win32
 
-xvfb_pid=""
-if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 90 140); do
-    [ -e /tmp/.X$n-lock ] && continue
-    Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=:$n
-    for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
-    break
-  done
+# A private display when none is set, or when the caller asks for one (GUI suites running
+# side by side must not take each other's focus).
+. "$here/../tools/virtual-display.sh"
+if [ -z "${DISPLAY:-}" ] || [ -n "${VORLIX_OWN_DISPLAY:-}" ]; then
+  start_virtual_display
 fi
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; }
-trap cleanup EXIT
+trap stop_virtual_display EXIT
 
 # One wineboot per prefix; a lock keeps parallel tests from racing to create it.
 mkdir -p "$(dirname "$WINEPREFIX")"

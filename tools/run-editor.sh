@@ -22,11 +22,8 @@ if [ -n "${DISPLAY:-}" ]; then
   exec "$run" "$exe" "${args[@]}"
 fi
 
-n=$(for n in $(seq 90 140); do [ -e /tmp/.X$n-lock ] || { echo $n; break; }; done)
-Xvfb :$n -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.1; done
-export DISPLAY=:$n
+. "$root/tools/virtual-display.sh"
+start_virtual_display
 
 seed() { "$run" reg add "$1" /v "$2" /d "$3" /f >/dev/null 2>&1; }
 seed 'HKCU\Software\Tarnwell\Vorlix' Version '1.1b Field Test'
@@ -41,5 +38,5 @@ mkdir -p "$(dirname "$shot")"
 import -window root "$shot"
 kill -- -"$editor" 2>/dev/null
 wait "$editor" 2>/dev/null
-kill "$xvfb" 2>/dev/null
+stop_virtual_display
 echo "run-editor: no display; screenshot saved to $shot"
