@@ -19,6 +19,12 @@ void appendCodeList(std::string& out, const char* bytes) {
     }
 }
 
+std::string decimalText(const char* bytes) {
+    std::string text;
+    appendCodeList(text, bytes);
+    return text.substr(1);
+}
+
 void writeCodeList(const char* bytes, std::FILE* stream) {
     std::string text;
     appendCodeList(text, bytes);

@@ -13,3 +13,7 @@ inline void skipBlanks(const char* line, int& position) {
 // Appends the written form of bytes: " 0" when empty, else " " and each byte's value
 // with at least two digits, at most eight bytes.
 void appendCodeList(std::string& out, const char* bytes);
+
+// The decimal rendering that "Show decimal" and the special-forms dialogs show: the code
+// list without its leading blank ("65 07 200"; "0" for an empty text).
+std::string decimalText(const char* bytes);

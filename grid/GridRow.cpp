@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "app/Ui.h"
-#include "grid/DecimalText.h"
+#include "format/CodeList.h"
 
 namespace {
 

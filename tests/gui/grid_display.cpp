@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "grid/DecimalText.h"
+#include "format/CodeList.h"
 #include "grid_fixture.h"
 
 namespace {
