@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "app/CommandIds.h"
+#include "ui/CommandIds.h"
 
 enum class MenuEntryKind { Popup, HelpPopup, Item, Separator, End };
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "app/FileDialogs.h"
-#include "app/Ui.h"
 #include "format/Writer.h"
 #include "grid/DocumentWindow.h"
+#include "ui/FileDialogs.h"
+#include "ui/Ui.h"
 
 namespace {
 constexpr UINT kFrenchSaveQuestion = 54;

@@ -1,14 +1,11 @@
 // Frame window class, creation, title bar and the window procedure's message dispatch.
 #include "app/Frame.h"
 
-#include <cstring>
-#include <string>
-
-#include "app/CommandIds.h"
 #include "app/CommandTable.h"
 #include "app/DocumentClose.h"
-#include "app/Ui.h"
 #include "grid/DocumentWindow.h"
+#include "ui/CommandIds.h"
+#include "ui/Ui.h"
 
 namespace {
 constexpr char kTitle[] = "Vorlix";
@@ -66,16 +63,6 @@ HWND createSeparatorLine() {
 
 void focusSeparator() {
     if (gApp.separator != nullptr) SetFocus(gApp.separator);
-}
-
-void setTitleNoDocument() { SetWindowTextA(gApp.frame, kTitle); }
-
-void setTitleNewDocument() { SetWindowTextA(gApp.frame, "Vorlix <\xD7>"); }
-
-void setTitleForFile(const char* path) {
-    const char* slash = std::strrchr(path, '\\');
-    std::string title = std::string(slash != nullptr ? slash + 1 : path) + " : Vorlix";
-    SetWindowTextA(gApp.frame, title.c_str());
 }
 
 void discardDocument() {

@@ -14,11 +14,6 @@ LRESULT CALLBACK frameWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 HWND createSeparatorLine();
 void focusSeparator();
 
-// Title bar: "Vorlix", "Vorlix <x>" for a new document, "name : Vorlix" for a file.
-void setTitleNoDocument();
-void setTitleNewDocument();
-void setTitleForFile(const char* path);
-
 // Deletes the current document window (its controls already destroyed or going with the
 // frame), leaves no document and grays the document menus.
 void discardDocument();

@@ -3,14 +3,15 @@
 #include <optional>
 #include <string>
 
-#include "app/CommandIds.h"
 #include "app/CommandTable.h"
 #include "app/DocumentClose.h"
-#include "app/FileDialogs.h"
 #include "app/Frame.h"
 #include "app/Splash.h"
-#include "app/Ui.h"
 #include "grid/DocumentWindow.h"
+#include "ui/CommandIds.h"
+#include "ui/FileDialogs.h"
+#include "ui/FrameTitle.h"
+#include "ui/Ui.h"
 
 namespace {
 constexpr UINT kFrenchHelpFailure = 65;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "app/Settings.h"
-#include "app/Ui.h"
+#include "ui/Ui.h"
 
 namespace {
 constexpr char kFrenchName[] = "Fran\xE7" "ais";

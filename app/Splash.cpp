@@ -2,7 +2,7 @@
 // (no messages are handled meanwhile) and destroyed.
 #include "app/Splash.h"
 
-#include "app/Ui.h"
+#include "ui/Ui.h"
 
 namespace {
 constexpr int kSplashWidth = 328;

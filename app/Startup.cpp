@@ -3,13 +3,14 @@
 
 #include <cstring>
 
-#include "app/CommandIds.h"
+#include "app/DocumentClose.h"
 #include "app/FileType.h"
 #include "app/Frame.h"
 #include "app/Language.h"
 #include "app/Splash.h"
-#include "app/Ui.h"
 #include "grid/DocumentWindow.h"
+#include "ui/CommandIds.h"
+#include "ui/Ui.h"
 
 namespace {
 constexpr DWORD kModulePathSize = 260;
@@ -65,6 +66,7 @@ bool startEditor(HINSTANCE instance, const char* commandLine, int showCommand) {
     if (!registerFrameClass(instance)) return false;
 
     gApp.instance = instance;
+    gApp.closeForLowMemory = handleLowMemory;
     gApp.frame = createFrameWindow(instance);
     ShowWindow(gApp.frame, showCommand);
     UpdateWindow(gApp.frame);

@@ -1,8 +1,7 @@
 // The handler of every message the frame passes to the open document.
-#include "app/CommandIds.h"
-#include "app/DocumentClose.h"
-#include "app/Ui.h"
 #include "grid/DocumentWindow.h"
+#include "ui/CommandIds.h"
+#include "ui/Ui.h"
 
 LRESULT DocumentWindow::handleMessage(UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
@@ -13,7 +12,7 @@ LRESULT DocumentWindow::handleMessage(UINT message, WPARAM wParam, LPARAM) {
     // The type and special-forms buttons (identifiers ending in 3 and 8) get their
     // dialogs later; until then every row notification goes to the frame's default.
     case kRowNotification: return 0;
-    case WM_COMPACTING: return handleLowMemory(*this);
+    case WM_COMPACTING: return gApp.closeForLowMemory ? gApp.closeForLowMemory(*this) : 0;
     default: return 0;
     }
 }

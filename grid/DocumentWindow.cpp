@@ -5,8 +5,8 @@
 #include <iterator>
 #include <new>
 
-#include "app/Ui.h"
 #include "format/Reader.h"
+#include "ui/Ui.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/Ui.h"
 #include "format/CodeList.h"
+#include "ui/Ui.h"
 
 namespace {
 

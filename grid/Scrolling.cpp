@@ -1,8 +1,8 @@
 // Moving the view over the table: the scroll bar, the navigation keys and Enter.
 #include <algorithm>
 
-#include "app/Ui.h"
 #include "grid/DocumentWindow.h"
+#include "ui/Ui.h"
 
 namespace {
 

@@ -11,6 +11,10 @@
 
 class DocumentWindow;
 
+// The shell's low-memory alert, save and close (the frame's business, above the grid):
+// nonzero when the document was saved and its controls destroyed.
+using LowMemoryClose = int (*)(DocumentWindow& window);
+
 // Plain process-wide state, set up once by start-up.
 struct AppState {
     HINSTANCE instance = nullptr;
@@ -24,6 +28,7 @@ struct AppState {
     std::optional<std::string> pendingFile;  // the command line's file, consumed by Open
     double horizontalFactor = 1.0;
     double verticalFactor = 1.0;
+    LowMemoryClose closeForLowMemory = nullptr;  // set by start-up
 };
 extern AppState gApp;
 

@@ -1,10 +1,10 @@
 // Open and Save dialogs: 256-byte name buffers, the filter from the string table with its
 // '|' separators turned into zero bytes.
-#include "app/FileDialogs.h"
+#include "ui/FileDialogs.h"
 
 #include <commdlg.h>
 
-#include "app/Ui.h"
+#include "ui/Ui.h"
 
 namespace {
 constexpr UINT kFilterString = 99;

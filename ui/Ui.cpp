@@ -1,6 +1,6 @@
 // The small helpers every window uses to give feedback: beeps, message boxes, French
 // strings, and the reader's and writer's reports as message boxes.
-#include "app/Ui.h"
+#include "ui/Ui.h"
 
 #include <vector>
 

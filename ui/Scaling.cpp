@@ -1,5 +1,5 @@
 // Layout scaling: values of a 640 x 429 reference screen to pixels and back.
-#include "app/Ui.h"
+#include "ui/Ui.h"
 
 void computeScaleFactors() {
     gApp.horizontalFactor = GetSystemMetrics(SM_CXFULLSCREEN) * 0.0015625;
