@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandIds.h"
-#include "app/Ui.h"
+#include "ui/CommandIds.h"
+#include "ui/Ui.h"
 #include "harness/ModalWatcher.h"
 #include "harness/Registry.h"
 
