@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "format/Writer.h"
 #include "grid/DocumentWindow.h"
 #include "ui/FileDialogs.h"
 #include "ui/Ui.h"
@@ -28,39 +27,25 @@ bool hasEmptySource(const DefinitionTable& table) {
     return false;
 }
 
-std::string formatWithName(const std::string& format, const std::string& name) {
-    std::string text = format;
-    std::size_t at = text.find("%s");
-    if (at != std::string::npos) text.replace(at, 2, name);
-    return text;
-}
-
 int askToSave(DocumentWindow& window) {
     bool blanks = hasEmptySource(window.document().table);
     std::string format = blanks ? localText(kSaveQuestionWithBlanks, kFrenchSaveQuestionWithBlanks)
                                 : localText(kSaveQuestion, kFrenchSaveQuestion);
     const std::string name = window.fileName() ? *window.fileName() : kNewDocumentName;
-    return showMessage(formatWithName(format, name).c_str(), "Vorlix",
+    return showMessage(formatText(format, name).c_str(), "Vorlix",
                        MB_YESNOCANCEL | MB_ICONQUESTION);
 }
 
 // Writes the document (under its own name when fileName is null). A failure beeps and
 // keeps modified set; the writer has already shown why.
 bool saveDocument(DocumentWindow& window, const char* fileName) {
-    MessageBoxDiagnostics diagnostics;
-    if (!writeDocument(window.document(), fileName, diagnostics)) {
-        exclamationBeep();
-        return false;
-    }
-    window.setModified(false);
-    return true;
+    return window.writeTable(fileName, window.commitAndAnchor());
 }
 
 bool saveUnderNewName(DocumentWindow& window) {
     const char* current = window.fileName() ? window.fileName()->c_str() : nullptr;
     std::optional<std::string> path = saveFileDialog(gApp.frame, current, true);
     if (!path) return false;
-    window.commitRows();
     return saveDocument(window, path->c_str());
 }
 }  // namespace
@@ -77,7 +62,6 @@ int confirmClose(DocumentWindow& window, CloseMode mode, bool destroyControls) {
                 newName = true;
                 break;
             }
-            window.commitRows();
             if (!saveDocument(window, nullptr)) return 0;
             break;
         default:
@@ -96,7 +80,6 @@ int handleLowMemory(DocumentWindow& window) {
         return 0;
     }
     if (!window.fileName()) return confirmClose(window, CloseMode::SaveUnderNewName, true);
-    window.commitRows();
     if (!saveDocument(window, nullptr)) return 0;
     return confirmClose(window, CloseMode::NoQuestion, true);
 }

@@ -9,6 +9,8 @@
 #include "app/Language.h"
 #include "app/Splash.h"
 #include "grid/DocumentWindow.h"
+#include "grid/FindDialog.h"
+#include "grid/TypeSelector.h"
 #include "ui/CommandIds.h"
 #include "ui/Ui.h"
 
@@ -112,6 +114,8 @@ void shutdownEditor() {
     while (PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
     gApp = AppState{};
+    forgetSearch();
+    releaseTypeMenu();
 }
 
 int runEditor(HINSTANCE instance, const char* commandLine, int showCommand) {

@@ -22,6 +22,13 @@ struct GridCell {
     int column;
 };
 
+// A record to find again after the table is reordered: its fields as they were, the
+// screen row it is to keep and the focus column to give back.
+struct ViewAnchor {
+    CharDef record;
+    GridCell cell;
+};
+
 class DocumentWindow {
 public:
     // Reads the document (fileName null: a new one) and builds the grid in frame.
@@ -32,15 +39,31 @@ public:
     // controls destroyed, so the frame must delete it.
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
-    // Commits the seven rows into their records; sets modified when any changed.
+    // The common steps of the commands. commitRows ("commit all") commits the seven rows
+    // into their records and sets modified when any changed; fillRows ("fill all") shows
+    // records topIndex.. in the rows and puts the thumb at topIndex.
     void commitRows();
+    void fillRows();
+    // After a record is added or removed: the scroll range becomes 0 .. count - 7.
+    void setScrollRange();
+    // The record at topIndex + cell.row, to keep on that row with the focus in that column.
+    ViewAnchor anchorAt(GridCell cell) const;
+    // Finds the anchor's fields again and shows it, as near its row as the table allows,
+    // with the focus in its column; when it is gone, beeps and shows the first record.
+    void keepInView(const ViewAnchor& anchor);
+    // Focused cell (no row: row 0, column 0), commit all, and the anchor there.
+    ViewAnchor commitAndAnchor();
+    // Writes the table (under its own name when fileName is null, else under fileName,
+    // which the document then takes) and keeps the anchor in view, since writing sorts.
+    // A failure beeps after the writer's message and leaves modified set, so that no
+    // question is skipped and no work lost; success clears it.
+    bool writeTable(const char* fileName, const ViewAnchor& anchor);
     // Destroys the headers, the scroll bar, the rows' controls and the frame box.
     void destroyControls();
 
     // Row r shows record topIndex + r. Both ignore an index at or beyond the count.
     bool fillRow(std::size_t index, GridRow& row);
     bool commitRow(std::size_t index, const GridRow& row);
-    void fillRows();  // also puts the scroll bar's thumb at topIndex
     CharDef copyRecordFields(std::size_t index) const;
     std::optional<GridCell> focusedCell() const;
     // Focuses the row's control of the column; a form edit the row's type hides gives
@@ -76,6 +99,28 @@ private:
     void pageDown();
     unsigned thumbPosition(unsigned short notified) const;
     void placeThumb();
+    // topIndex for record k kept on screen row r, then fill all.
+    void placeView(std::size_t k, int r);
+    GridCell focusedCellOrTop() const;
+
+    // Commands (grid/DocumentCommands.cpp, grid/Find.cpp).
+    void runCommand(int id);
+    bool onRowNotification(int controlId);
+    void save();
+    void saveAs();
+    void resort();
+    void add();
+    void remove();
+    void duplicate();
+    void showDecimal();
+    void insertSymbol();
+    void find();
+    void findNext();
+    // Searches from record first (start column startColumn there, 0 after it) to the end;
+    // shows the match or beeps and gives the focus back to previousFocus.
+    void searchFrom(std::size_t first, int startColumn, const char* text, int scope,
+                    HWND previousFocus);
+    void showMatch(std::size_t k, int column);
 
     HWND frame_ = nullptr;
     std::array<std::unique_ptr<GridRow>, kGridRows> rows_;

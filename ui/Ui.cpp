@@ -30,6 +30,13 @@ int showMessage(const char* text, const char* caption, UINT flags) {
     return MessageBoxA(gApp.frame, text, caption, flags);
 }
 
+std::string formatText(const std::string& format, const std::string& value) {
+    std::string text = format;
+    const std::size_t at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, value);
+    return text;
+}
+
 std::string loadString(UINT id, int bufferSize) {
     std::vector<char> buffer(bufferSize > 0 ? bufferSize : 1, '\0');
     HINSTANCE instance = gApp.instance != nullptr ? gApp.instance : GetModuleHandleA(nullptr);

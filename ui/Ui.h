@@ -52,6 +52,9 @@ void setBeepObserver(BeepObserver observer);  // tests; nullptr restores the rea
 // A message box owned by the frame window.
 int showMessage(const char* text, const char* caption, UINT flags);
 
+// format with its first "%s" replaced by value (texts of message boxes).
+std::string formatText(const std::string& format, const std::string& value);
+
 // A string-table entry (French texts), read into a buffer of bufferSize bytes.
 std::string loadString(UINT id, int bufferSize = 256);
 // The English text, or string-table entry frenchId when the interface is French.

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/Startup.h"
+#include "harness/PopupMenu.h"
 
 std::vector<UINT> EditorTest::beeps_;
 
@@ -44,6 +45,7 @@ void EditorTest::SetUp() {
 }
 
 void EditorTest::TearDown() {
+    stopAnsweringPopupMenus();
     pump(50);
     modals.verifyAllMet();
     shutdownEditor();
