@@ -27,7 +27,10 @@ void DocumentWindow::find() {
     const HWND previousFocus = GetFocus();
     SearchText text = {};
     const int scope = showFindDialog(text, sourceFont_, targetFont_);
-    if (scope == kNoScope) return;
+    if (scope == kNoScope) {
+        SetFocus(previousFocus);  // the frame took it when the dialog closed
+        return;
+    }
     orderAsStored(text, scope, rightToLeft_ != 0);
     searchFrom(0, 0, text, scope, previousFocus);
 }
