@@ -109,19 +109,10 @@ void DocumentWindow::resort() {
 // is next committed.
 void DocumentWindow::add() {
     const ViewAnchor anchor = commitAndAnchor();
-    document_.table.append(anchor.record.fields());
-    document_.table.sort();
-    setScrollRange();
-    modified_ = 1;
-    const std::optional<std::size_t> k = document_.table.indexOf(anchor.record.fields());
-    if (!k) {
-        simpleBeep();
-        topIndex_ = 0;
-        fillRows();
-        return;
-    }
-    placeView(*k, anchor.cell.row);
-    GridRow& row = *rows_[*k - topIndex_];
+    appendCopy(anchor);
+    const std::optional<int> r = showAnchor(anchor);
+    if (!r) return;
+    GridRow& row = *rows_[*r];
     row.show(blankCharDef().fields());
     SetFocus(row.control(kDescriptionColumn));
 }
@@ -150,11 +141,8 @@ void DocumentWindow::remove() {
 
 void DocumentWindow::duplicate() {
     const ViewAnchor anchor = commitAndAnchor();
-    document_.table.append(anchor.record.fields());
-    document_.table.sort();
-    setScrollRange();
+    appendCopy(anchor);
     keepInView(anchor);
-    modified_ = 1;
 }
 
 void DocumentWindow::showDecimal() {

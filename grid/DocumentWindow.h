@@ -101,6 +101,12 @@ private:
     void placeThumb();
     // topIndex for record k kept on screen row r, then fill all.
     void placeView(std::size_t k, int r);
+    // Finds the anchor and places the view for it: the row it shows on, or none (a beep
+    // and the first record shown) when it is gone.
+    std::optional<int> showAnchor(const ViewAnchor& anchor);
+    // Appends a copy of the anchor's record, sorts and sets the scroll range: Add and
+    // Duplicate, which the stable sort leaves with the original before its copy.
+    void appendCopy(const ViewAnchor& anchor);
     GridCell focusedCellOrTop() const;
 
     // Commands (grid/DocumentCommands.cpp, grid/Find.cpp).

@@ -32,16 +32,28 @@ void DocumentWindow::placeView(std::size_t k, int r) {
     fillRows();
 }
 
-void DocumentWindow::keepInView(const ViewAnchor& anchor) {
+std::optional<int> DocumentWindow::showAnchor(const ViewAnchor& anchor) {
     const std::optional<std::size_t> k = document_.table.indexOf(anchor.record.fields());
     if (!k) {
         simpleBeep();
         topIndex_ = 0;
         fillRows();
-        return;
+        return std::nullopt;
     }
     placeView(*k, anchor.cell.row);
-    restoreFocus(GridCell{static_cast<int>(*k - topIndex_), anchor.cell.column});
+    return static_cast<int>(*k - topIndex_);
+}
+
+void DocumentWindow::keepInView(const ViewAnchor& anchor) {
+    if (const std::optional<int> row = showAnchor(anchor))
+        restoreFocus(GridCell{*row, anchor.cell.column});
+}
+
+void DocumentWindow::appendCopy(const ViewAnchor& anchor) {
+    document_.table.append(anchor.record.fields());
+    document_.table.sort();
+    setScrollRange();
+    modified_ = 1;
 }
 
 bool DocumentWindow::writeTable(const char* fileName, const ViewAnchor& anchor) {

@@ -243,10 +243,7 @@ TEST_F(GridCommands, RemoveInSevenRecordsLeavesSevenAndAsksAboutTheTopRowFromOut
 }
 
 TEST_F(GridCommands, RemoveAsksInFrench) {
-    seedSetting("Version", "1.1b Field Test");
-    seedSetting("Language", "French");
-    const std::string file = writeFile("fr.qfm", "\\qfm 01\r\n\r\n\\ch 65 66 > 67 | ab\r\n\\End-of-file\r\n");
-    start(file.c_str());
+    openInFrench("\\ch 65 66 > 67 | ab\r\n");
     modals.expectMessageBox("Vorlix", std::string("Eliminer le charact\xE8re [ AB ] ?"), IDNO);
     command(kCmdRemove);
 }

@@ -181,11 +181,7 @@ TEST_F(GridFind, TheDialogRemembersAndShowsTextInTheSearchedFieldsFont) {
 }
 
 TEST_F(GridFind, FrenchDialog) {
-    seedSetting("Version", "1.1b Field Test");
-    seedSetting("Language", "French");
-    const std::string file = writeFile("fr.qfm", "\\qfm 01\r\n\r\n" + std::string(kFourRecords) +
-                                                     "\\End-of-file\r\n");
-    start(file.c_str());
+    openInFrench(kFourRecords);
     std::string labels;
     modals.expect({"Vorlix: Chercher", std::nullopt, [&](HWND dialog) {
                        for (int id : {1000, 1001, 1002, IDOK, IDCANCEL})

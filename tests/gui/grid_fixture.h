@@ -13,9 +13,14 @@ protected:
     // Starts the editor with a file holding these property and \ch lines, as the command
     // line opens it (no Properties dialog).
     void open(const std::string& definitions, const std::string& properties = "") {
-        path_ = writeFile("grid.qfm", "\\qfm 01\r\n" + properties + "\r\n" + definitions +
-                                          "\\End-of-file\r\n");
-        startQuiet(path_.c_str());
+        startQuiet(writeGridFile(definitions, properties).c_str());
+        ASSERT_NE(gApp.document, nullptr);
+    }
+    // The same with the French interface.
+    void openInFrench(const std::string& definitions) {
+        seedSetting("Version", "1.1b Field Test");
+        seedSetting("Language", "French");
+        start(writeGridFile(definitions, "").c_str());
         ASSERT_NE(gApp.document, nullptr);
     }
 
@@ -57,6 +62,12 @@ protected:
     }
 
 private:
+    const std::string& writeGridFile(const std::string& definitions, const std::string& properties) {
+        path_ = writeFile("grid.qfm", "\\qfm 01\r\n" + properties + "\r\n" + definitions +
+                                          "\\End-of-file\r\n");
+        return path_;
+    }
+
     std::string path_;
 };
 

@@ -108,11 +108,7 @@ TEST_F(GridTypeSelector, SpaceOnTheTypeButtonOpensItBesideItsRow) {
 }
 
 TEST_F(GridTypeSelector, FrenchItemsComeFromTheStringTable) {
-    seedSetting("Version", "1.1b Field Test");
-    seedSetting("Language", "French");
-    const std::string file = writeFile("fr.qfm", "\\qfm 01\r\n\r\n" + std::string(kConnectorFile) +
-                                                     "\\End-of-file\r\n");
-    start(file.c_str());
+    openInFrench(kConnectorFile);
     MenuSeen seen;
     answerNextPopupMenu(readThen(seen, dismissMenu));
     clickType(0);
