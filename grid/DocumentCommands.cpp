@@ -9,12 +9,12 @@
 #include "ui/CommandIds.h"
 #include "ui/FileDialogs.h"
 #include "ui/FrameTitle.h"
+#include "ui/SymbolInsertion.h"
 #include "ui/Ui.h"
 
 namespace {
 
 constexpr UINT kFrenchRemoveQuestion = 61;
-constexpr UINT kFrenchShowDecimal = 72;
 constexpr char kRemoveQuestion[] = "Remove the character [ %s ]?";
 constexpr int kRowControlsPerRow = 10;
 constexpr int kTypeButtonDigit = 3;
@@ -28,25 +28,6 @@ constexpr EditCommand kEditCommands[] = {
     {kCmdUndo, EM_UNDO}, {kCmdCut, WM_CUT}, {kCmdCopy, WM_COPY},
     {kCmdPaste, WM_PASTE}, {kCmdClear, WM_CLEAR},
 };
-
-// A control code cannot be typed as a character: it goes in through the clipboard, as
-// the byte and its terminator. Nothing is inserted when the clipboard is not available.
-void pasteByte(HWND control, char byte) {
-    if (!OpenClipboard(gApp.frame)) return;
-    bool placed = false;
-    if (EmptyClipboard()) {
-        HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, 2);
-        if (char* text = memory ? static_cast<char*>(GlobalLock(memory)) : nullptr) {
-            text[0] = byte;
-            text[1] = '\0';
-            GlobalUnlock(memory);
-            placed = SetClipboardData(CF_TEXT, memory) != nullptr;
-        }
-        if (memory && !placed) GlobalFree(memory);
-    }
-    CloseClipboard();
-    if (placed) SendMessageA(control, WM_PASTE, 0, 0);
-}
 
 }  // namespace
 
@@ -150,8 +131,7 @@ void DocumentWindow::showDecimal() {
     const std::optional<std::string> codes =
         cell ? rows_[cell->row]->decimalText(cell->column) : std::nullopt;
     if (!codes) return simpleBeep();
-    const std::string caption = localText("Show decimal", kFrenchShowDecimal);
-    showMessage(codes->c_str(), caption.c_str(), MB_OK);
+    showDecimalCodes(frame_, *codes);
     SetFocus(rows_[cell->row]->control(cell->column));
 }
 
@@ -169,7 +149,6 @@ void DocumentWindow::insertSymbol() {
         return;
     }
     const HWND control = rows_[cell.row]->control(cell.column);
-    if (symbol < ' ') pasteByte(control, static_cast<char>(symbol));
-    else SendMessageA(control, WM_CHAR, static_cast<WPARAM>(symbol), 0);
+    ::insertSymbol(control, static_cast<unsigned char>(symbol));
     SetFocus(control);
 }
