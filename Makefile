@@ -44,7 +44,7 @@ run: win32
 fuzz: native
 	@bash tools/fuzz.sh $(or $(SECONDS),60)
 
-bench: native
+bench: native win32
 	@bash bench/run.sh
 
 clean:

@@ -1,6 +1,9 @@
 // Writes a Quillform file of COUNT definitions in random order to standard output, for
-// the fmt benchmark: sources of one to four bytes, every type, some special forms,
-// contexts and descriptions, and an ABC text so the collation is not the identity.
+// the benchmarks: sources of one to four bytes, every type, some special forms, contexts
+// and descriptions, and an ABC text so the collation is not the identity.
+// Usage: generate_definitions [COUNT [SEED [LAST]]]. With LAST, the final definition
+// carries the description LAST and a source that sorts after every other, so a search
+// for LAST has to go through the whole table (the editor benchmark's Find).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +56,12 @@ public:
         return out + "\r\n";
     }
 
+    // Byte 255 is above every byte text() uses and outside the ABC text, so this source
+    // collates after every other.
+    static std::string lastLine(const std::string& description) {
+        return "\\ch 255 > 65 | " + description + "\r\n";
+    }
+
 private:
     // Letters and the upper half of the code page, as a script's sources would use.
     std::string text(unsigned low, unsigned high) {
@@ -71,9 +80,12 @@ private:
 int main(int argc, char** argv) {
     long count = argc > 1 ? std::atol(argv[1]) : 1000000;
     Definitions definitions(argc > 2 ? static_cast<unsigned>(std::atol(argv[2])) : 1);
+    const char* last = argc > 3 ? argv[3] : nullptr;
     std::string header = "\\qfm 01\r\n\\abc " + definitions.abc() + "\r\n\r\n";
     std::fputs(header.c_str(), stdout);
-    for (long index = 0; index < count; ++index) std::fputs(definitions.line().c_str(), stdout);
+    const long random = last && count > 0 ? count - 1 : count;
+    for (long index = 0; index < random; ++index) std::fputs(definitions.line().c_str(), stdout);
+    if (random < count) std::fputs(Definitions::lastLine(last).c_str(), stdout);
     std::fputs("\\End-of-file\r\n", stdout);
     return 0;
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# make bench: every benchmark of the native tree, one after the other.
+# make bench: every benchmark, one after the other: the native tree's, then the editor's
+# under Wine (built in the win32 tree).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -8,3 +9,6 @@ bash "$here/fmt_bench.sh"
 
 echo "== qfm render"
 bash "$here/render_bench.sh"
+
+echo "== editor under Wine"
+bash "$here/editor_bench.sh"
