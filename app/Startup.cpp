@@ -8,9 +8,11 @@
 #include "app/Frame.h"
 #include "app/Language.h"
 #include "app/Splash.h"
+#include "dialogs/PropertiesDialog.h"
 #include "grid/DocumentWindow.h"
 #include "grid/FindDialog.h"
 #include "grid/TypeSelector.h"
+#include "render/TestAndRender.h"
 #include "ui/CommandIds.h"
 #include "ui/Ui.h"
 
@@ -115,6 +117,8 @@ void shutdownEditor() {
     }
     gApp = AppState{};
     forgetSearch();
+    forgetTestAndRender();
+    forgetFontChoices();
     releaseTypeMenu();
 }
 

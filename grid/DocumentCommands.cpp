@@ -18,6 +18,7 @@ constexpr UINT kFrenchRemoveQuestion = 61;
 constexpr char kRemoveQuestion[] = "Remove the character [ %s ]?";
 constexpr int kRowControlsPerRow = 10;
 constexpr int kTypeButtonDigit = 3;
+constexpr int kSpecialButtonDigit = 8;
 
 // Edit commands go to whichever control has the focus, as the message it understands.
 struct EditCommand {
@@ -39,11 +40,13 @@ void DocumentWindow::runCommand(int id) {
     } kCommands[] = {
         {kCmdSave, &DocumentWindow::save},           {kCmdSaveAs, &DocumentWindow::saveAs},
         {kCmdResort, &DocumentWindow::resort},       {kCmdAdd, &DocumentWindow::add},
+        {kCmdProperties, &DocumentWindow::properties},
         {kCmdRemove, &DocumentWindow::remove},       {kCmdDuplicate, &DocumentWindow::duplicate},
         {kCmdShowDecimal, &DocumentWindow::showDecimal},
         {kCmdInsertSymbol, &DocumentWindow::insertSymbol},
         {kCmdFind, &DocumentWindow::find},           {kCmdFindNext, &DocumentWindow::findNext},
         {kCmdNextRow, &DocumentWindow::nextRow},
+        {kCmdTest, &DocumentWindow::test},           {kCmdRender, &DocumentWindow::render},
     };
     for (const auto& command : kCommands)
         if (command.id == id) return (this->*command.run)();
@@ -51,12 +54,17 @@ void DocumentWindow::runCommand(int id) {
         if (edit.id == id) SendMessageA(GetFocus(), edit.message, 0, 0);
 }
 
-// Only the type buttons are handled here; every other grid control keeps the frame's
-// default handling.
+// Only the type and special buttons are handled here; every other grid control keeps the
+// frame's default handling.
 bool DocumentWindow::onRowNotification(int controlId) {
-    if (controlId % kRowControlsPerRow != kTypeButtonDigit) return false;
+    const int digit = controlId % kRowControlsPerRow;
+    if (digit != kTypeButtonDigit && digit != kSpecialButtonDigit) return false;
     const int r = (controlId / kRowControlsPerRow) % 100;
     if (r >= kGridRows) return false;
+    if (digit == kSpecialButtonDigit) {
+        editRowSpecialForms(r);
+        return true;
+    }
     selectType(*rows_[r]);
     SetFocus(rows_[r]->control(kTypeColumn));
     return true;

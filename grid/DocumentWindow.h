@@ -112,14 +112,23 @@ private:
     // Commands (grid/DocumentCommands.cpp, grid/Find.cpp).
     void runCommand(int id);
     bool onRowNotification(int controlId);
+    // The special forms dialog on row r's hidden fields; the focus goes back to its button.
+    void editRowSpecialForms(int r);
     void save();
     void saveAs();
     void resort();
+    void properties();  // grid/PropertiesCommand.cpp
     void add();
     void remove();
     void duplicate();
     void showDecimal();
     void insertSymbol();
+    // Test and Render (grid/TestAndRenderCommand.cpp): the document written to a
+    // temporary Quillform file for the engine, its own name and modified flag kept.
+    enum class EngineCommand { Test, Render };
+    void test() { testAndRenderCommand(EngineCommand::Test); }
+    void render() { testAndRenderCommand(EngineCommand::Render); }
+    void testAndRenderCommand(EngineCommand kind);
     void find();
     void findNext();
     // Searches from record first (start column startColumn there, 0 after it) to the end;

@@ -184,10 +184,9 @@ void GridRow::showSpecialIndicator() {
 void GridRow::postFonts(HFONT sourceFont, HFONT targetFont) const {
     for (int column = 0; column < kGridColumns; ++column) {
         const FontRole role = kLayout[column].font;
-        const HFONT font = role == FontRole::Source ? sourceFont
-                           : role == FontRole::Target ? targetFont
-                                                      : nullptr;
-        if (font) PostMessageA(controls_[column], WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        if (role == FontRole::System) continue;
+        const HFONT font = role == FontRole::Source ? sourceFont : targetFont;
+        PostMessageA(controls_[column], WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     }
 }
 

@@ -55,7 +55,8 @@ public:
     std::optional<std::string> decimalText(int column) const;
     // Sets the special button from the hidden special forms and context.
     void showSpecialIndicator();
-    // Posts the fonts (null: keep the system font) to the source and form edits.
+    // Posts the fonts to the source and form edits; null gives them the system font, so a
+    // font the document no longer has is not kept.
     void postFonts(HFONT sourceFont, HFONT targetFont) const;
     void destroyControls();
 

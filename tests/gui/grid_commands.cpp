@@ -123,6 +123,7 @@ TEST_F(GridCommands, AFailedSaveKeepsTheDocumentModified) {
 
 TEST_F(GridCommands, SaveAsNamesANewDocumentAndEnablesSave) {
     startQuiet();
+    modals.expect({"File Properties", std::nullopt, [](HWND d) { clickButton(d, IDCANCEL); }});
     pressKey('N', {VK_CONTROL});
     ASSERT_NE(gApp.document, nullptr);
     EXPECT_TRUE(grayed(kCmdSave));

@@ -11,9 +11,15 @@
 
 namespace {
 const std::string kNewName = "<\xD7>";
+const std::string kFrenchProperties = "Propri\xE9t\xE9s du Fichier";
 const std::string kLongQuestion =
     "(The lines of this file which have nothing in the\n\"Source\" box will not be "
     "saved.)\n\nSave the file %s?";
+
+// New, and Open through its dialog, show the new document's properties at once.
+ModalExpectation propertiesCancelled(const std::string& caption = "File Properties") {
+    return {caption, std::nullopt, [](HWND dialog) { clickButton(dialog, IDCANCEL); }};
+}
 
 std::string question(std::string format, const std::string& name) {
     return format.replace(format.find("%s"), 2, name);
@@ -41,6 +47,7 @@ protected:
     }
 
     void newModifiedDocument() {
+        modals.expect(propertiesCancelled(gApp.french ? kFrenchProperties : "File Properties"));
         pressKey('N', {VK_CONTROL});
         ASSERT_NE(gApp.document, nullptr);
         typeIntoGrid(0, 1, "edited");
@@ -53,6 +60,7 @@ TEST_F(ShellDocuments, TitleAndMenusFollowNewAndClose) {
     EXPECT_EQ(title(), "Vorlix");
     expectDocumentMenus(false, false);
 
+    modals.expect(propertiesCancelled());
     pressKey('N', {VK_CONTROL});
     ASSERT_NE(gApp.document, nullptr);
     EXPECT_EQ(title(), "Vorlix " + kNewName);
@@ -95,6 +103,7 @@ TEST_F(ShellDocuments, SaveQuestionOffersCancelNoAndYes) {
     // A file without blank sources gets the short question; No closes without writing.
     const std::string full = writeFile("full.qfm", sevenDefinitions());
     modals.expect(openDialogChoosing(full));
+    modals.expect(propertiesCancelled());
     command(kCmdOpen);
     ASSERT_NE(gApp.document, nullptr);
     EXPECT_EQ(title(), "full.qfm : Vorlix");
@@ -125,12 +134,14 @@ TEST_F(ShellDocuments, FrenchInterfaceAsksInFrench) {
                             "(Les lignes de ce fichier qui n'ont rien dans la bo\xEEte\n\"Original\" ne "
                             "seront pas gard\xE9" "es.)\n\nGarder le fichier " + kNewName + "?",
                             IDNO);
+    modals.expect(propertiesCancelled(kFrenchProperties));
     command(kCmdNew);
     ASSERT_NE(gApp.document, nullptr);
     EXPECT_EQ(title(), "Vorlix " + kNewName);
 
     const std::string full = writeFile("plein.qfm", sevenDefinitions());
     modals.expect(openDialogChoosing(full, "Vorlix - Ouvrir fichier"));
+    modals.expect(propertiesCancelled(kFrenchProperties));
     command(kCmdOpen);
     typeIntoGrid(0, 1, "chang\xE9");
     modals.expectMessageBox("Vorlix", "Garder le fichier " + full + "?", IDNO);

@@ -21,6 +21,11 @@ std::string longQuestion(const std::string& name) {
            "saved.)\n\nSave the file " + name + "?";
 }
 
+// New shows the new document's properties at once.
+ModalExpectation propertiesCancelled() {
+    return {"File Properties", std::nullopt, [](HWND dialog) { clickButton(dialog, IDCANCEL); }};
+}
+
 ModalExpectation writerFailure(const std::string& path) {
     return {path, std::string("Unable to create file"), [](HWND box) { clickButton(box, IDOK); }};
 }
@@ -51,6 +56,7 @@ TEST_F(ShellSaveFailures, FailedSaveKeepsTheDocumentOpenAndModified) {
          }},
         {"Yes for a new document and a name that cannot be written", nullptr, "Vorlix " + kNewName,
          [](ShellSaveFailures& test) {
+             test.modals.expect(propertiesCancelled());
              test.command(kCmdNew);
              test.edit();
              test.modals.expectMessageBox("Vorlix", longQuestion(kNewName), IDYES);
@@ -107,6 +113,7 @@ TEST_F(ShellLowMemory, AlertSavesAndClosesOnlyAChangedDocumentWhenTheUserAgrees)
 
 TEST_F(ShellLowMemory, NewDocumentStaysOpenWhenTheSaveDialogIsCancelled) {
     startQuiet();
+    modals.expect(propertiesCancelled());
     command(kCmdNew);
     typeIntoGrid(2, 1, "draft");
     commitRows();
