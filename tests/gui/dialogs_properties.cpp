@@ -28,9 +28,8 @@ const char kCaption[] = "File Properties";
 const char kFrenchCaption[] = "Propri\xE9t\xE9s du Fichier";
 const char kChooserCaption[] = "Font";
 
-using Answer = std::function<void(HWND)>;
+using Answer = ModalAnswer;
 
-std::string itemText(HWND dialog, int id) { return windowText(GetDlgItem(dialog, id)); }
 
 // The controls set, then OK.
 Answer confirm(Answer set = nullptr) {
@@ -522,14 +521,14 @@ namespace {
 
 // The dialog's controls in creation order: class, id (labels -1), text in each language
 // and place in dialog units; nullptr for a text that is not read (the icon's).
-struct ControlSpec {
+struct ExpectedControl {
     const char* className;
     int id;
     const char* english;
     const char* french;
     RECT place;  // x, y, width, height
 };
-const ControlSpec kControls[] = {
+const ExpectedControl kControls[] = {
     {"Button", -1, "", "", {8, 2, 164, 39}},
     {"Static", 12345, nullptr, nullptr, {17, 12, 0, 0}},
     {"Static", -1, "&Description:", "&Description:", {43, 11, 115, 9}},
@@ -553,7 +552,7 @@ const ControlSpec kControls[] = {
 };
 
 // The French radio buttons are wider, the second one further right.
-RECT frenchPlace(const ControlSpec& control) {
+RECT frenchPlace(const ExpectedControl& control) {
     if (control.id == kLeftToRight) return {14, 76, 75, 15};
     if (control.id == kRightToLeft) return {90, 76, 75, 15};
     return control.place;
@@ -571,13 +570,13 @@ void expectLayout(HWND dialog, bool french) {
         children.push_back(child);
     ASSERT_EQ(children.size(), std::size(kControls));
     for (std::size_t i = 0; i < children.size(); ++i) {
-        const ControlSpec& spec = kControls[i];
-        SCOPED_TRACE(spec.english ? spec.english : "icon");
+        const ExpectedControl& expected = kControls[i];
+        SCOPED_TRACE(expected.english ? expected.english : "icon");
         char className[32] = {};
         GetClassNameA(children[i], className, sizeof className);
-        EXPECT_STREQ(className, spec.className);
-        EXPECT_EQ(static_cast<short>(GetDlgCtrlID(children[i])), spec.id);
-        const char* text = french ? spec.french : spec.english;
+        EXPECT_STREQ(className, expected.className);
+        EXPECT_EQ(static_cast<short>(GetDlgCtrlID(children[i])), expected.id);
+        const char* text = french ? expected.french : expected.english;
         if (text) {
             EXPECT_EQ(windowText(children[i]), text);
         }
@@ -585,13 +584,13 @@ void expectLayout(HWND dialog, bool french) {
         GetWindowRect(children[i], &place);
         MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
         place = {place.left, place.top, place.right - place.left, place.bottom - place.top};
-        const RECT expected = pixels(dialog, french ? frenchPlace(spec) : spec.place);
-        EXPECT_EQ(place.left, expected.left);
-        EXPECT_EQ(place.top, expected.top);
+        const RECT expectedPlace = pixels(dialog, french ? frenchPlace(expected) : expected.place);
+        EXPECT_EQ(place.left, expectedPlace.left);
+        EXPECT_EQ(place.top, expectedPlace.top);
         // An icon control takes the size of its icon.
-        if (spec.id != 12345) {
-            EXPECT_EQ(place.right, expected.right);
-            EXPECT_EQ(place.bottom, expected.bottom);
+        if (expected.id != 12345) {
+            EXPECT_EQ(place.right, expectedPlace.right);
+            EXPECT_EQ(place.bottom, expectedPlace.bottom);
         }
     }
     EXPECT_NE(SendDlgItemMessageA(dialog, 12345, STM_GETICON, 0, 0), 0);

@@ -24,9 +24,8 @@ const char kFormsCaption[] = "Special forms";
 const char kContextCaption[] = "Environment constraint";
 const char kHelpCaption[] = "Vorlix Special Forms Help";
 
-using Answer = std::function<void(HWND)>;
+using Answer = ModalAnswer;
 
-std::string itemText(HWND dialog, int id) { return windowText(GetDlgItem(dialog, id)); }
 HWND owner(HWND window) { return GetWindow(window, GW_OWNER); }
 HFONT fontOf(HWND window) { return reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)); }
 

@@ -18,13 +18,12 @@ constexpr int kNote = 1004;
 int symbolButton(int value) { return 976 + value; }
 int specialButton(int value) { return 1008 + value; }
 
-using Answer = std::function<void(HWND)>;
+using Answer = ModalAnswer;
 
 HFONT fontOf(HWND window) {
     return reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
 }
 
-std::string itemText(HWND dialog, int id) { return windowText(GetDlgItem(dialog, id)); }
 
 // A control's place and size in pixels; each value is mapped from dialog units on its
 // own, as the dialog does when it creates its controls.

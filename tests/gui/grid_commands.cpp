@@ -28,17 +28,6 @@ ModalExpectation specialSymbolChosen(int value) {
             [value](HWND dialog) { clickButton(dialog, 1008 + value); }};
 }
 
-std::string clipboardText() {
-    std::string text;
-    if (!OpenClipboard(nullptr)) return text;
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
-        text = static_cast<const char*>(GlobalLock(data));
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return text;
-}
-
 }  // namespace
 
 class GridCommands : public GridTest {

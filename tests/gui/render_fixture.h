@@ -71,16 +71,6 @@ protected:
         EXPECT_EQ(temporaryQuillforms(), before);
     }
 
-    static std::string clipboardText() {
-        std::string text;
-        if (!OpenClipboard(nullptr)) return text;
-        if (HANDLE data = GetClipboardData(CF_TEXT)) {
-            text = static_cast<const char*>(GlobalLock(data));
-            GlobalUnlock(data);
-        }
-        CloseClipboard();
-        return text;
-    }
     static void emptyClipboard() {
         if (!OpenClipboard(nullptr)) return;
         EmptyClipboard();

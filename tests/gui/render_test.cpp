@@ -16,14 +16,13 @@ constexpr int kCopyBox = 1009;
 constexpr int kVersion = 1013;
 constexpr char kTestCaption[] = "Quillform File Test";
 
-using Answer = std::function<void(HWND)>;
+using Answer = ModalAnswer;
 
 ModalExpectation testDialog(Answer answer, const std::string& caption = kTestCaption) {
     return {caption, std::nullopt, std::move(answer)};
 }
 const Answer kDone = [](HWND dialog) { clickButton(dialog, IDCANCEL); };
 
-std::string itemText(HWND dialog, int id) { return windowText(GetDlgItem(dialog, id)); }
 
 // Types the text and presses Render, as the user does; what the dialog shows then.
 std::string renderIn(HWND dialog, const std::string& text) {

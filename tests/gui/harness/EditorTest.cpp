@@ -141,6 +141,17 @@ void EditorTest::typeIntoGrid(int row, int column, const std::string& text) {
     SetWindowTextA(control, text.c_str());
 }
 
+std::string clipboardText() {
+    std::string text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        text = static_cast<const char*>(GlobalLock(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
 void answerFileDialog(HWND dialog, const std::string& path) {
     // The explorer-style dialog keeps the name in a combo box; older layouts in an edit.
     HWND name = GetDlgItem(dialog, cmb13);

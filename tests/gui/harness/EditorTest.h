@@ -62,6 +62,9 @@ private:
     static std::vector<UINT> beeps_;
 };
 
+// The clipboard's text (CF_TEXT), empty when there is none.
+std::string clipboardText();
+
 // Answers for the common dialogs: type a path into the name box and press OK, or Cancel.
 void answerFileDialog(HWND dialog, const std::string& path);
 ModalExpectation openDialogChoosing(const std::string& path,

@@ -40,6 +40,8 @@ std::string windowText(HWND window) {
     return text;
 }
 
+std::string itemText(HWND dialog, int id) { return windowText(GetDlgItem(dialog, id)); }
+
 std::string messageBoxText(HWND box) {
     std::string text;
     EnumChildWindows(box, collectStaticText, reinterpret_cast<LPARAM>(&text));

@@ -13,10 +13,13 @@
 #include <string>
 #include <vector>
 
+// What a test does with a modal window when it is activated.
+using ModalAnswer = std::function<void(HWND)>;
+
 struct ModalExpectation {
     std::string caption;
-    std::optional<std::string> text;    // message box text; nothing: not checked
-    std::function<void(HWND)> answer;   // runs when the window is activated
+    std::optional<std::string> text;  // message box text; nothing: not checked
+    ModalAnswer answer;               // runs when the window is activated
 };
 
 class ModalWatcher {
@@ -55,6 +58,8 @@ private:
 
 // What a message box or dialog shows.
 std::string windowText(HWND window);
+// The text of a dialog's control.
+std::string itemText(HWND dialog, int id);
 std::string messageBoxText(HWND box);
 // Posts a click on the button with this identifier, as the mouse would.
 void clickButton(HWND dialog, int id);
