@@ -20,5 +20,8 @@ void discardDocument();
 
 // The commands 101 to 156 (app/FrameCommands.cpp).
 LRESULT onFrameCommand(WPARAM wParam, LPARAM lParam);
+// Closes the help window that Help opened, while the frame still exists; the help
+// viewer is a process of its own and would otherwise outlive the editor.
+void closeHelp();
 // A grid control's command, passed on as the row notification; nonzero when handled.
 LRESULT forwardRowNotification(WPARAM wParam, LPARAM lParam);

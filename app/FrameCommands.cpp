@@ -75,12 +75,16 @@ void onExit() {
     PostQuitMessage(0);
 }
 
+// Set once help has been shown, so that the editor closes it when it ends.
+bool helpOpened = false;
+
 // WinHelp with a missing file can block for a long time instead of failing, so a missing
 // file counts as the failure without calling it.
 void onHelp() {
     const char* path = gApp.helpPath.c_str();
     bool opened = GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES &&
                   WinHelpA(gApp.frame, path, HELP_CONTENTS, 0);
+    if (opened) helpOpened = true;
     if (!opened) {
         std::string text = localText(kHelpFailure, kFrenchHelpFailure);
         showMessage(text.c_str(), gApp.french ? "Vorlix Aide" : "Vorlix Help", MB_OK);
@@ -103,6 +107,12 @@ LRESULT passToDocument(WPARAM wParam, LPARAM lParam) {
     return gApp.document->handleMessage(WM_COMMAND, wParam, lParam);
 }
 }  // namespace
+
+void closeHelp() {
+    if (!helpOpened) return;
+    WinHelpA(gApp.frame, gApp.helpPath.c_str(), HELP_QUIT, 0);
+    helpOpened = false;
+}
 
 LRESULT onFrameCommand(WPARAM wParam, LPARAM lParam) {
     const int command = LOWORD(wParam);

@@ -109,6 +109,7 @@ int runMessageLoop() {
 void shutdownEditor() {
     delete gApp.document;
     gApp.document = nullptr;
+    closeHelp();
     if (gApp.frame != nullptr && IsWindow(gApp.frame)) DestroyWindow(gApp.frame);
     UnregisterClassA(kFrameClassName, gApp.instance);
     // Destroying the frame posts a quit message of its own; it must not end the next loop.

@@ -2,6 +2,7 @@
 // the save question in its variants, the title bar and the menu states, Help and About.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/CommandTable.h"
@@ -23,6 +24,19 @@ ModalExpectation propertiesCancelled(const std::string& caption = "File Properti
 
 std::string question(std::string format, const std::string& name) {
     return format.replace(format.find("%s"), 2, name);
+}
+
+// The help viewer's main window, which WinHelp itself looks for by this class.
+HWND helpWindow() { return FindWindowA("MS_WINHELP", nullptr); }
+
+// Waits up to ten seconds for the help window to be there (or gone); returns it, or null.
+HWND waitForHelpWindow(bool present) {
+    for (int tries = 0; tries < 100; ++tries) {
+        HWND window = helpWindow();
+        if ((window != nullptr) == present) return window;
+        Sleep(100);
+    }
+    return helpWindow();
 }
 
 std::string sevenDefinitions() {
@@ -213,14 +227,36 @@ TEST_F(ShellDocuments, HelpWithoutHelpFileShowsTheMessageInEitherLanguage) {
         seedSetting("Version", "1.1b Field Test");
         seedSetting("Language", c.language);
         start(writeFile("help.qfm", sevenDefinitions()).c_str());
-        ASSERT_EQ(GetFileAttributesA(gApp.helpPath.c_str()), INVALID_FILE_ATTRIBUTES);
         EXPECT_EQ(gApp.helpPath.substr(gApp.helpPath.size() - 4), ".hlp");
+        // The test program has no help file of its own name; make sure of it.
+        gApp.helpPath = tempPath("missing.hlp");
+        ASSERT_EQ(GetFileAttributesA(gApp.helpPath.c_str()), INVALID_FILE_ATTRIBUTES);
         modals.expectMessageBox(c.caption, std::string(c.text), IDOK);
         pressKey(VK_F1);
         modals.verifyAllMet();
         EXPECT_EQ(GetFocus(), gApp.separator);
         shutdownEditor();
     }
+}
+
+// The help file that the build makes beside Vorlix.exe opens in the help viewer, a
+// process of its own, and closing the editor closes it.
+TEST_F(ShellDocuments, HelpOpensTheBuiltHelpFileAndClosesItWithTheEditor) {
+    std::string built = "Z:" VORLIX_HELP_FILE;
+    std::replace(built.begin(), built.end(), '/', '\\');
+    ASSERT_NE(GetFileAttributesA(built.c_str()), INVALID_FILE_ATTRIBUTES) << built;
+    startQuiet(writeFile("help.qfm", sevenDefinitions()).c_str());
+    gApp.helpPath = built;
+    ASSERT_EQ(helpWindow(), nullptr) << "a help window is open before the test";
+
+    pressKey(VK_F1);
+    HWND help = waitForHelpWindow(true);
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(IsWindowVisible(help));
+    EXPECT_TRUE(modals.seen().empty()) << "no message box may appear";
+
+    shutdownEditor();
+    EXPECT_EQ(waitForHelpWindow(false), nullptr) << "the help window outlives the editor";
 }
 
 TEST_F(ShellDocuments, AboutShowsTheSplashForThreeSeconds) {
