@@ -3,6 +3,7 @@
 // Each command is defined in its own file; adding one is a line here.
 extern const Command checkCommand;
 extern const Command fmtCommand;
+extern const Command lintCommand;
 extern const Command renderCommand;
 extern const Command testCommand;
 
@@ -10,6 +11,7 @@ const std::vector<const Command*>& commandTable() {
     static const std::vector<const Command*> table = {
         &checkCommand,
         &fmtCommand,
+        &lintCommand,
         &renderCommand,
         &testCommand,
     };

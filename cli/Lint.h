@@ -1,0 +1,14 @@
+// What in a well-formed description can never take effect: a shadowed definition, a byte
+// in two predefined lists, a predefined byte that a definition overrides, a byte repeated
+// in the ABC order, special forms that a punctuation definition never uses.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "format/Diagnostics.h"
+
+// Each finding as a report on the line of the file where it stands (no position),
+// in the order of the lines.
+std::vector<Report> lintDescription(std::FILE* stream, const std::string& caption);

@@ -1,0 +1,96 @@
+// qfm lint: one small description for each kind of finding, each reported on its own
+// line of the file, and the Arabic sample, which gives none.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "cli/Command.h"
+#include "tests/support/Files.h"
+
+namespace {
+
+struct Case {
+    const char* finding;
+    const char* body;  // between the header and the end marker
+    const char* expected;  // after "FILE:"
+};
+
+const Case kCases[] = {
+    {"a shadowed definition", "\\ch 98 > 66\r\n\\ch 98 > 67\r\n",
+     "3: never used: the definition on line 2 has the same source and context and comes first\n"},
+    {"a shadowed definition with a context",
+     "\\ch 99 > 1 / 98 _\r\n\\ch 99 > 3\r\n\\ch 99 > 2 / 98 _\r\n",
+     "4: never used: the definition on line 2 has the same source and context and comes first\n"},
+    {"a byte in two lists", "\\define_diacr ~\r\n\\define_char4 x~\r\n",
+     "3: byte 126 is also in \\define_diacr, which gives its class\n"},
+    {"a predefined byte a definition overrides", "\\define_char2 a\r\n\\ch 97 > 65\r\n",
+     "3: defines byte 97, which \\define_char2 also lists: the definition wins\n"},
+    {"a byte repeated in the ABC order", "\\abc abcab\r\n",
+     "2: byte 97 is repeated in \\abc: only its first place counts\n"
+     "2: byte 98 is repeated in \\abc: only its first place counts\n"},
+    {"special forms on punctuation", "\\ch 46 > 46 ( 1, 0, 0, 0 )\r\n",
+     "2: special forms on a punctuation/numeral definition are never used\n"},
+};
+
+// Byte choices that look alike but take effect: other contexts, a context beside the
+// list, sources that differ in length.
+const char kCleanBody[] =
+    "\\define_char2 a\r\n\\ch 97 > 65 / 98 _\r\n\\ch 99 > 1 / 98 _\r\n\\ch 99 > 2 / _ 98\r\n"
+    "\\ch 99 99 > 3\r\n\\ch 99 > 4\r\n\\ch 46 > { 46 } ( 1, 0, 0, 0 )\r\n";
+
+class QfmLint : public ::testing::Test {
+protected:
+    struct Result {
+        int status;
+        std::string out;
+    };
+    Result lint(const std::string& path) {
+        const std::string outPath = folder.file("out.txt"), errPath = folder.file("err.txt");
+        CommandIo io{std::fopen(outPath.c_str(), "wb"), std::fopen(errPath.c_str(), "wb")};
+        const int status = runQfm({"lint", path}, io);
+        std::fclose(io.out);
+        std::fclose(io.err);
+        return {status, readBytes(outPath)};
+    }
+    std::string describe(const std::string& body) {
+        return folder.file("lint.qfm", "\\qfm 02\r\n" + body + "\r\n\\End-of-file\r\n");
+    }
+    ScratchFolder folder;
+};
+
+TEST_F(QfmLint, EachFindingOnItsLine) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.finding);
+        const std::string path = describe(c.body);
+        std::string expected;
+        for (const char* at = c.expected; *at; ) {
+            const char* end = std::strchr(at, '\n') + 1;
+            expected += path + ":" + std::string(at, end);
+            at = end;
+        }
+        const Result result = lint(path);
+        EXPECT_EQ(result.out, expected);
+        EXPECT_EQ(result.status, 1);
+    }
+}
+
+TEST_F(QfmLint, CleanDescriptionsGiveNothing) {
+    for (const std::string& path : {describe(kCleanBody), std::string(VORLIX_SAMPLES "/arabic.qfm")}) {
+        SCOPED_TRACE(path);
+        const Result result = lint(path);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.status, 0);
+    }
+}
+
+TEST_F(QfmLint, ReaderReportsComeFirstAndAnUnreadableFileFails) {
+    const std::string path = describe("\\ch 98 > {\r\n\\ch 98 > 1\r\n\\ch 98 > 2\r\n");
+    const Result mixed = lint(path);
+    EXPECT_EQ(mixed.status, 1);
+    EXPECT_EQ(mixed.out.rfind(path + ":2:10: Expecting", 0), 0u);
+    EXPECT_NE(mixed.out.find(path + ":4: never used"), std::string::npos);
+    EXPECT_EQ(lint(folder.file("missing.qfm")).status, 2);
+}
+
+}  // namespace
