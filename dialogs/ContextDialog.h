@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "dialogs/SpecialFormsDialog.h"
+#include "dialogs/WordFormsDialog.h"
 
 // Shows the dialog owned by owner; true on OK, with values.precededBy and
 // values.followedBy holding the result. Cancel leaves values as they were.

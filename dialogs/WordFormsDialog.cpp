@@ -1,4 +1,4 @@
-#include "dialogs/SpecialFormsDialog.h"
+#include "dialogs/WordFormsDialog.h"
 
 #include "dialogs/ContextDialog.h"
 #include "dialogs/DefinitionDialog.h"

@@ -2,7 +2,7 @@
 // its controls. The record and the modified flag follow at the row's next commit.
 #include <cstring>
 
-#include "dialogs/SpecialFormsDialog.h"
+#include "dialogs/WordFormsDialog.h"
 #include "grid/DocumentWindow.h"
 
 namespace {
