@@ -1,30 +1,28 @@
 #!/usr/bin/env bash
-# Renders a text of at least 20 MB in code page 1256 with `qfm render` and the Arabic
-# sample description, and times two reference tools on the same text: iconv (a plain
-# table mapping, cp1256 to UTF-8) and fribidi (reordering and Arabic shaping, on the text
-# converted to UTF-8 first). Throughputs are in MB of source text (cp1256 bytes, one per
+# Renders 24 MB of generated Arabic running text in code page 1256 (bench/
+# GenerateArabicText.cpp: varied words, punctuation, numbers, lines of a realistic
+# spread) with `qfm render` and the Arabic sample description, and times two reference
+# tools on the same text: iconv (a plain table mapping, cp1256 to UTF-8) and fribidi
+# (reordering and Arabic shaping, on the text converted to UTF-8 first). Throughputs are in MB of source text (cp1256 bytes, one per
 # character) per second, so the three figures compare the same amount of text.
 # Usage: bench/render_bench.sh [QFM]   (default build/native/cli/qfm)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 qfm=${1:-$root/build/native/cli/qfm}
+generate=$root/build/native/bench/generate_arabic_text
 description=$root/samples/arabic.qfm
-sample=$root/samples/arabic-sample.txt
-[ -x "$qfm" ] || { echo "render_bench: $qfm not built; run 'make native'" >&2; exit 2; }
+for program in "$qfm" "$generate"; do
+  [ -x "$program" ] || { echo "render_bench: $program not built; run 'make native'" >&2; exit 2; }
+done
 for tool in iconv fribidi; do
   command -v "$tool" >/dev/null || { echo "render_bench: $tool not found; run 'make setup'" >&2; exit 2; }
 done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-min_bytes=$((20 * 1024 * 1024))
 
-cp "$sample" "$work/text.txt"
-while [ "$(stat -c %s "$work/text.txt")" -lt "$min_bytes" ]; do
-  cat "$work/text.txt" "$work/text.txt" > "$work/double.txt"
-  mv "$work/double.txt" "$work/text.txt"
-done
+"$generate" 24 > "$work/text.txt"
 bytes=$(stat -c %s "$work/text.txt")
 iconv -f CP1256 -t UTF-8 "$work/text.txt" > "$work/text.utf8"
 

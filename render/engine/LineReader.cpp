@@ -1,5 +1,8 @@
 #include "render/engine/LineReader.h"
 
+#include <algorithm>
+#include <cstring>
+
 LineReader::LineReader(std::FILE* stream, std::size_t maxLineBytes)
     : stream_(stream), maxLineBytes_(maxLineBytes) {}
 
@@ -34,6 +37,21 @@ int LineReader::get() {
 LineReader::Result LineReader::read(char* line, std::size_t& length) {
     length = 0;
     for (;;) {
+        if (pending_ == EOF && position_ < end_) {
+            // Copy the run of bytes before the next CR or LF, or up to the limit, at once.
+            const char* from = buffer_ + position_;
+            std::size_t count = std::min(end_ - position_, maxLineBytes_ - length);
+            std::size_t run = 0;
+            while (run < count && from[run] != '\n' && from[run] != '\r') ++run;
+            std::memcpy(line + length, from, run);
+            length += run;
+            position_ += run;
+            if (length == maxLineBytes_) {
+                cutAtLimit();
+                break;
+            }
+            if (run == count) continue;  // the buffer is used up
+        }
         int c = get();
         if (c == EOF) {
             line[length] = '\0';
@@ -43,12 +61,16 @@ LineReader::Result LineReader::read(char* line, std::size_t& length) {
         if (c == '\n') break;
         line[length++] = static_cast<char>(c);
         if (length == maxLineBytes_) {
-            // A line of exactly the limit still ends at its own line break.
-            int next = get();
-            if (next != '\n') pending_ = next;
+            cutAtLimit();
             break;
         }
     }
     line[length] = '\0';
     return Result::Line;
+}
+
+// A line of exactly the limit still ends at its own line break.
+void LineReader::cutAtLimit() {
+    int next = get();
+    if (next != '\n') pending_ = next;
 }

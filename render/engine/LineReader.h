@@ -22,6 +22,7 @@ private:
     int rawGet();
     int rawPeek();
     bool refill();
+    void cutAtLimit();
 
     std::FILE* stream_;
     std::size_t maxLineBytes_;

@@ -10,7 +10,6 @@
 #include "format/Diagnostics.h"
 #include "format/Reader.h"
 #include "model/Collation.h"
-#include "render/engine/BoundedOutput.h"
 #include "render/engine/WordShaper.h"
 
 namespace {
@@ -59,27 +58,7 @@ std::unique_ptr<RenderEngine> RenderEngine::load(const char* path) {
 
 RenderEngine::RenderEngine(ScriptDocument document)
     : document_(std::move(document)),
-      index_(document_.table),
-      undefinedJoining_(undefinedJoiningTable(document_.properties)) {}
-
-std::vector<Token> RenderEngine::tokenize(const Text& text) const {
-    std::vector<Token> tokens;
-    tokens.reserve(text.length);
-    std::size_t position = 0;
-    while (position < text.length) {
-        auto byte = static_cast<char>(text.bytes[position]);
-        SourceIndex::Match match = index_.match(text, position);
-        if (match.definition != nullptr) {
-            tokens.push_back({match.definition, byte, static_cast<std::uint8_t>(match.length),
-                              joiningOfType(match.definition->type)});
-            position += match.length;
-        } else {
-            tokens.push_back({nullptr, byte, 1, undefinedJoining_[text.bytes[position]]});
-            ++position;
-        }
-    }
-    return tokens;
-}
+      lookup_(document_.table, undefinedJoiningTable(document_.properties)) {}
 
 bool RenderEngine::encode(const char* input, char* output, std::size_t outputSize) const {
     if (output == nullptr || outputSize == 0) return false;
@@ -88,7 +67,5 @@ bool RenderEngine::encode(const char* input, char* output, std::size_t outputSiz
         return false;
     }
     Text text{reinterpret_cast<const unsigned char*>(input), std::strlen(input)};
-    BoundedOutput bounded(output, outputSize);
-    writeForms(tokenize(text), bounded);
-    return bounded.finish();
+    return writeShaped(lookup_, text, output, outputSize);
 }

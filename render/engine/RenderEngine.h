@@ -2,15 +2,11 @@
 // the glyph codes of the target font, in logical order.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <memory>
-#include <vector>
 
 #include "model/ScriptDocument.h"
-#include "render/engine/SourceIndex.h"
-#include "render/engine/Text.h"
-#include "render/engine/Token.h"
+#include "render/engine/TokenLookup.h"
 
 class RenderEngine {
 public:
@@ -31,9 +27,6 @@ public:
 private:
     explicit RenderEngine(ScriptDocument document);
 
-    std::vector<Token> tokenize(const Text& text) const;
-
     ScriptDocument document_;
-    SourceIndex index_;                          // points into document_.table
-    std::array<Joining, 256> undefinedJoining_;  // from the predefined lists
+    TokenLookup lookup_;  // points into document_.table
 };

@@ -19,9 +19,35 @@ std::size_t renderedPartStart(const char* line, std::size_t length, std::size_t 
     return start;
 }
 
-bool writeBytes(std::FILE* stream, const char* bytes, std::size_t count) {
-    return std::fwrite(bytes, 1, count, stream) == count;
-}
+// The output goes out in large blocks: the engine renders straight into the block, and
+// a block is written once it may not hold another line.
+class BlockWriter {
+public:
+    explicit BlockWriter(std::FILE* stream)
+        : stream_(stream), block_(std::make_unique<char[]>(kBlockBytes)) {}
+
+    // Room for a line's copied bytes, a rendering and a line end.
+    bool hasRoom(std::size_t lineEndLength) const {
+        return used_ + kRenderLineBytes + kRenderOutputBytes + lineEndLength <= kBlockBytes;
+    }
+    char* end() { return block_.get() + used_; }
+    void append(const char* bytes, std::size_t count) {
+        std::memcpy(end(), bytes, count);
+        used_ += count;
+    }
+    void grow(std::size_t count) { used_ += count; }
+    bool flush() {
+        bool ok = std::fwrite(block_.get(), 1, used_, stream_) == used_;
+        used_ = 0;
+        return ok;
+    }
+
+private:
+    static constexpr std::size_t kBlockBytes = 1 << 18;
+    std::FILE* stream_;
+    std::unique_ptr<char[]> block_;
+    std::size_t used_ = 0;
+};
 
 }  // namespace
 
@@ -29,30 +55,35 @@ RenderOutcome renderLines(std::FILE* input, std::FILE* output, const RenderLoopS
                           const LineEncoder& encode) {
     auto reader = std::make_unique<LineReader>(input, kRenderLineBytes);
     auto line = std::make_unique<char[]>(kRenderLineBytes + 1);
-    auto rendered = std::make_unique<char[]>(kRenderOutputBytes);
     const std::size_t lineEndLength = std::strlen(settings.lineEnd);
+    BlockWriter writer(output);
     long number = 0;
+    long unwritten = 1;  // the first line whose output is not written yet
     std::size_t length = 0;
     LineReader::Result result;
     while ((result = reader->read(line.get(), length)) == LineReader::Result::Line) {
         ++number;
-        bool ok;
+        if (!writer.hasRoom(lineEndLength)) {
+            if (!writer.flush()) return {RenderStatus::WriteFailed, unwritten};
+            unwritten = number;
+        }
         if (!startsWith(line.get(), length, settings.prefix)) {
-            ok = writeBytes(output, line.get(), length);
+            writer.append(line.get(), length);
         } else {
             std::size_t start = renderedPartStart(line.get(), length, settings.prefix.size());
-            if (!encode(line.get() + start, rendered.get(), kRenderOutputBytes)) {
+            char* rendered = writer.end() + start;
+            if (!encode(line.get() + start, rendered, kRenderOutputBytes)) {
+                if (!writer.flush()) return {RenderStatus::WriteFailed, unwritten};
                 return {RenderStatus::EncodeFailed, number};
             }
-            std::size_t renderedLength = std::strlen(rendered.get());
-            if (settings.rightToLeft) std::reverse(rendered.get(), rendered.get() + renderedLength);
-            ok = writeBytes(output, line.get(), start) &&
-                 writeBytes(output, rendered.get(), renderedLength);
+            std::size_t renderedLength = std::strlen(rendered);
+            if (settings.rightToLeft) std::reverse(rendered, rendered + renderedLength);
+            writer.append(line.get(), start);
+            writer.grow(renderedLength);
         }
-        if (!ok || !writeBytes(output, settings.lineEnd, lineEndLength)) {
-            return {RenderStatus::WriteFailed, number};
-        }
+        writer.append(settings.lineEnd, lineEndLength);
     }
+    if (!writer.flush()) return {RenderStatus::WriteFailed, unwritten};
     if (result == LineReader::Result::Error) return {RenderStatus::ReadFailed, number + 1};
     if (std::fflush(output) != 0) return {RenderStatus::WriteFailed, number};
     return {RenderStatus::Done, 0};

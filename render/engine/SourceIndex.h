@@ -18,13 +18,27 @@ public:
     struct Match {
         const CharDef* definition;  // nullptr when no definition matches
         std::size_t length;         // source bytes covered
+        std::size_t record;         // the definition's index in the table
     };
     Match match(const Text& text, std::size_t position) const;
+
+    // Whether the match at any position holding byte is known from the byte alone (a
+    // single-byte source without context and no longer source starting with it, or no
+    // source at all); match then says which, definition nullptr for none.
+    bool decidedByByte(unsigned char byte, Match& match) const;
+
+    // Whether the match at any position holding byte is known from that byte and the
+    // next: every longer source starting with byte has two bytes, and the first record
+    // of each source starting with it has no context. matches gets, for each second byte
+    // that makes a two-byte source, its match; alone is the match otherwise.
+    bool decidedByTwoBytes(unsigned char byte, Match& alone,
+                           std::vector<std::pair<unsigned char, Match>>& matches) const;
 
 private:
     // A record whose source ends at a node, with the lengths its checks need.
     struct Candidate {
         const CharDef* definition;
+        std::uint32_t record;
         std::uint8_t sourceLength;
         std::uint8_t precededLength;
         std::uint8_t followedLength;
@@ -40,12 +54,12 @@ private:
 
     static constexpr std::uint32_t kNone = 0;  // node 0 is the root, never a child
 
-    void add(const CharDef& record);
+    void add(const CharDef& record, std::uint32_t index);
     std::uint32_t child(std::uint32_t node, unsigned char byte) const;
     std::uint32_t addChild(std::uint32_t node, unsigned char byte);
-    static void addCandidate(Candidates& list, const CharDef& record);
-    static const CharDef* firstMatch(const Candidates& list, const Text& text,
-                                     std::size_t position);
+    static void addCandidate(Candidates& list, const CharDef& record, std::uint32_t index);
+    static const Candidate* firstMatch(const Candidates& list, const Text& text,
+                                       std::size_t position);
 
     std::vector<Node> nodes_;
     std::array<std::uint32_t, 256> firstByte_{};  // direct index of the root's children

@@ -1,14 +1,11 @@
-// One piece of the input: a matched definition or a single undefined byte.
+// One piece of the input: a matched definition or a single undefined byte, by its shape.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 
-#include "model/CharDef.h"
-#include "render/engine/Joining.h"
+#include "render/engine/Shape.h"
 
 struct Token {
-    const CharDef* definition;  // nullptr: an undefined byte, output unchanged
-    char byte;                  // the first input byte of the token
-    std::uint8_t length;        // input bytes covered
-    Joining joining;
+    const Shape* shape;
+    std::size_t length;  // input bytes covered
 };

@@ -1,91 +1,119 @@
 #include "render/engine/WordShaper.h"
 
-#include <cstddef>
 #include <cstring>
 
+// The output is written through a char pointer, which may alias any object, so the loop
+// keeps its state in locals whose address never leaves it; otherwise every byte written
+// would make the compiler load the state again.
 namespace {
 
-// What a letter (and the transparent tokens it owns) knows about its place in the word.
-struct LetterState {
-    WordPosition position;
-    bool linkedPrev;
-    bool linkedNext;
+// Writes a whole form, or nothing and false when it does not fit before last, the
+// terminator's place.
+inline bool put(const Shape& shape, unsigned state, char*& out, const char* last) {
+    unsigned form = shape.formOf[state];
+    std::size_t length = shape.length[form];
+    if (length > static_cast<std::size_t>(last - out)) return false;
+    if (length == 1) {
+        *out = shape.form[form][0];
+    } else {
+        std::memcpy(out, shape.form[form], length);
+    }
+    out += length;
+    return true;
+}
+
+struct Written {
+    char* out;
+    bool fits;
 };
 
-constexpr LetterState kOutsideWord{WordPosition::Inner, false, false};
-
-WordPosition positionOf(std::size_t ordinal, std::size_t letters) {
-    if (letters <= 1) return WordPosition::Alone;
-    if (ordinal == 0) return WordPosition::First;
-    return ordinal + 1 == letters ? WordPosition::Last : WordPosition::Inner;
-}
-
-bool usesWordInitialForm(const Token& token, WordPosition position) {
-    return position == WordPosition::First && token.definition != nullptr &&
-           token.definition->wordInitialForm[0] != '\0';
-}
-
-// A D letter links to the next one; a word-initial special form decides by connectsNext.
-bool linksForward(const Token& token, WordPosition position) {
-    if (usesWordInitialForm(token, position)) return token.definition->connectsNext != 0;
-    return token.joining == Joining::D;
-}
-
-const char* chosenForm(const CharDef& definition, Joining joining, const LetterState& state) {
-    int special = joining == Joining::U ? kNoSpecialForm
-                                        : specialForm(state.position, state.linkedPrev);
-    if (special != kNoSpecialForm) {
-        const char* form = definition.form(static_cast<FormIndex>(special));
-        if (form[0] != '\0') return form;
+// Writes the tokens of input [from, to), all in one state. They are cut again from the
+// input, which gives the same tokens since from is the start of a token.
+Written putTokens(const TokenLookup& lookup, Text text, std::size_t from, std::size_t to,
+                  unsigned state, char* out, const char* last) {
+    for (std::size_t position = from; position < to;) {
+        Token token = lookup.at(text, position);
+        if (!put(*token.shape, state, out, last)) return {out, false};
+        position += token.length;
     }
-    const char* form = definition.form(contextualForm(joining, state.linkedPrev, state.linkedNext));
-    return form[0] != '\0' ? form : definition.isolateForm;
-}
-
-void writeToken(const Token& token, const LetterState& state, BoundedOutput& output) {
-    if (token.definition == nullptr) {
-        output.append(&token.byte, 1);
-        return;
-    }
-    const char* form = chosenForm(*token.definition, token.joining, state);
-    output.append(form, std::strlen(form));
-}
-
-// Writes the word tokens[begin, end): a maximal run of T, R and D tokens.
-void writeWord(const std::vector<Token>& tokens, std::size_t begin, std::size_t end,
-               BoundedOutput& output) {
-    std::size_t letters = 0;
-    for (std::size_t i = begin; i < end; ++i) letters += isLetter(tokens[i].joining);
-
-    // Transparent tokens before the first letter belong to it (a word of them alone is
-    // one letter); after that they belong to the letter before them.
-    LetterState owner{positionOf(0, letters), false, false};
-    std::size_t ordinal = 0;
-    for (std::size_t i = begin; i < end; ++i) {
-        const Token& token = tokens[i];
-        if (isLetter(token.joining)) {
-            WordPosition position = positionOf(ordinal, letters);
-            bool hasNext = ordinal + 1 < letters;
-            owner = {position, ordinal > 0 && owner.linkedNext,
-                     hasNext && linksForward(token, position)};
-            ++ordinal;
-        }
-        writeToken(token, owner, output);
-    }
+    return {out, true};
 }
 
 }  // namespace
 
-void writeForms(const std::vector<Token>& tokens, BoundedOutput& output) {
-    std::size_t i = 0;
-    while (i < tokens.size() && !output.full()) {
-        if (tokens[i].joining == Joining::U) {
-            writeToken(tokens[i++], kOutsideWord, output);
-            continue;
+// A letter's state is known once the next token shows whether another letter follows in
+// its word, so each letter waits, with the transparent tokens it owns, in a group: input
+// [groupStart, position). Transparent tokens before a word's first letter join its group;
+// a word of transparent tokens only is one group without a letter.
+bool writeShaped(const TokenLookup& lookup, const Text& input, char* output, std::size_t outputSize) {
+    const Text text = input;
+    char* out = output;
+    const char* const last = output + outputSize - 1;
+
+    bool inWord = false;
+    bool first = true;        // the waiting letter is its word's first
+    bool linkedPrev = false;  // the waiting letter is linked to the one before
+    const Shape* letter = nullptr;
+    const Shape* alone = nullptr;  // the waiting letter when its group holds nothing else
+    std::size_t groupStart = 0;
+    // Writes the waiting group in state; false when it does not fit.
+    auto putGroup = [&lookup, text, last](const Shape* aloneLetter, std::size_t from,
+                                          std::size_t to, unsigned state, char*& at) {
+        if (aloneLetter != nullptr) return put(*aloneLetter, state, at, last);
+        Written written = putTokens(lookup, text, from, to, state, at, last);
+        at = written.out;
+        return written.fits;
+    };
+
+    bool fits = true;
+    std::size_t position = 0;
+    while (position < text.length) {
+        Token token = lookup.at(text, position);
+        const Shape& shape = *token.shape;
+        if (shape.joining == Joining::U) {
+            if (inWord) {
+                // No letter follows the waiting one: it is alone or last.
+                inWord = false;
+                WordPosition at = first ? WordPosition::Alone : WordPosition::Last;
+                if (!putGroup(alone, groupStart, position, shapeState(at, linkedPrev, false), out)) {
+                    fits = false;
+                    break;
+                }
+            }
+            if (!put(shape, shapeState(WordPosition::Inner, false, false), out, last)) {
+                fits = false;
+                break;
+            }
+        } else if (!inWord) {
+            inWord = true;
+            first = true;
+            linkedPrev = false;
+            groupStart = position;
+            letter = alone = isLetter(shape.joining) ? &shape : nullptr;
+        } else if (!isLetter(shape.joining)) {
+            alone = nullptr;
+        } else if (letter == nullptr) {
+            letter = &shape;  // after transparent tokens, which stay in its group
+        } else {
+            // Another letter follows the waiting one: that one is first or inner, linked
+            // onward as its class (or its word-initial form) says.
+            bool linkedNext = first ? letter->firstLinksNext : letter->linksNext;
+            WordPosition at = first ? WordPosition::First : WordPosition::Inner;
+            if (!putGroup(alone, groupStart, position, shapeState(at, linkedPrev, linkedNext), out)) {
+                fits = false;
+                break;
+            }
+            first = false;
+            linkedPrev = linkedNext;
+            groupStart = position;
+            letter = alone = &shape;
         }
-        std::size_t end = i;
-        while (end < tokens.size() && tokens[end].joining != Joining::U) ++end;
-        writeWord(tokens, i, end, output);
-        i = end;
+        position += token.length;
     }
+    if (fits && inWord) {
+        WordPosition at = first ? WordPosition::Alone : WordPosition::Last;
+        fits = putGroup(alone, groupStart, text.length, shapeState(at, linkedPrev, false), out);
+    }
+    *out = '\0';
+    return fits;
 }

@@ -1,10 +1,13 @@
 // Joins the tokens of the input into words, links neighbouring letters and writes the
-// form each token takes, in input order.
+// form each token takes, in input order, in one pass and without allocating.
 #pragma once
 
-#include <vector>
+#include <cstddef>
 
-#include "render/engine/BoundedOutput.h"
-#include "render/engine/Token.h"
+#include "render/engine/Text.h"
+#include "render/engine/TokenLookup.h"
 
-void writeForms(const std::vector<Token>& tokens, BoundedOutput& output);
+// Renders text into output (outputSize bytes, at least 1, terminator included). False
+// when the result does not fit: output then holds the longest prefix of whole forms
+// that fits, terminated.
+bool writeShaped(const TokenLookup& lookup, const Text& text, char* output, std::size_t outputSize);

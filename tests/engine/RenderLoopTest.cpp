@@ -101,4 +101,25 @@ TEST(RenderLoop, EveryLineEndsWithTheGivenLineEnd) {
     EXPECT_EQ(runLoop("\\ks a\nb\r\n", crlf).output, "\\ks A\r\nb\r\n");
 }
 
+TEST(RenderLoop, ManyLinesComeOutWholeAndInOrder) {
+    // Far more output than the loop keeps before writing, with lines up to the limit;
+    // then the same with a failing line near the end: every line before it is written.
+    std::string input, expected;
+    for (int i = 0; i < 3000; ++i) {
+        std::string text(static_cast<std::size_t>(i * 977) % (kRenderLineBytes - 3), 'a' + i % 26);
+        input += (i % 7 == 0 ? "\\kx " : "") + text + (i % 3 == 0 ? "\r\n" : "\n");
+        std::string upper = text;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        expected += (i % 7 == 0 ? "\\KX " : "") + upper + "\n";
+    }
+    LoopRun run = runLoop(input, settings(""));
+    EXPECT_EQ(run.outcome.status, RenderStatus::Done);
+    EXPECT_TRUE(run.output == expected) << run.output.size() << " bytes, expected " << expected.size();
+
+    LoopRun failed = runLoop(input + "x!\nmore\n", settings(""));
+    EXPECT_EQ(failed.outcome.status, RenderStatus::EncodeFailed);
+    EXPECT_EQ(failed.outcome.line, 3001);
+    EXPECT_TRUE(failed.output == expected) << failed.output.size() << " bytes";
+}
+
 }  // namespace

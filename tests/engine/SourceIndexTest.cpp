@@ -6,6 +6,8 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/Collation.h"
 #include "model/DefinitionTable.h"
@@ -65,6 +67,53 @@ TEST(SourceIndex, AgreesWithAScanOfTheSortedTable) {
             }
         }
     }
+}
+
+// The shortcuts that decide a match from the first byte, or from the first two, must
+// give what match gives wherever they claim to decide.
+TEST(SourceIndex, ShortcutsAgreeWithTheFullMatch) {
+    std::mt19937 random(20261212);
+    int decidedByOne = 0, decidedByTwo = 0;
+    for (int round = 0; round < 300; ++round) {
+        DefinitionTable table;
+        for (int i = 0, count = 1 + random() % 8; i < count; ++i) {
+            std::string source = random() % 20 == 0 ? std::string(kSentinelSource)
+                                                    : randomBytes(random, 3, false);
+            std::string before = randomBytes(random, random() % 4 == 0 ? 1 : 0, true);
+            std::string after = randomBytes(random, random() % 4 == 0 ? 1 : 0, true);
+            table.append({"", source.c_str(), 3, "x", "", "", "", "", "", "", "", 0,
+                          before.c_str(), after.c_str()});
+        }
+        table.padToMinimum();
+        table.sort(makeCollation(nullptr));
+        SourceIndex index(table);
+
+        std::string text = randomBytes(random, 12, true) + std::string(random() % 2 ? 8 : 0, '\xff');
+        Text view{reinterpret_cast<const unsigned char*>(text.c_str()), text.size()};
+        for (std::size_t position = 0; position < text.size(); ++position) {
+            SourceIndex::Match full = index.match(view, position);
+            auto byte = static_cast<unsigned char>(text[position]);
+            SourceIndex::Match shortcut{};
+            std::vector<std::pair<unsigned char, SourceIndex::Match>> seconds;
+            if (index.decidedByByte(byte, shortcut)) {
+                ++decidedByOne;
+            } else if (index.decidedByTwoBytes(byte, shortcut, seconds)) {
+                ++decidedByTwo;
+                for (const auto& [second, match] : seconds)
+                    if (position + 1 < text.size() && text[position + 1] == static_cast<char>(second))
+                        shortcut = match;
+            } else {
+                continue;
+            }
+            ASSERT_EQ(shortcut.definition, full.definition) << "round " << round << " at " << position;
+            if (full.definition != nullptr) {
+                ASSERT_EQ(shortcut.length, full.length);
+                ASSERT_EQ(&table.at(shortcut.record), full.definition);
+            }
+        }
+    }
+    EXPECT_GT(decidedByOne, 100);  // both shortcuts are actually exercised
+    EXPECT_GT(decidedByTwo, 100);
 }
 
 }  // namespace
