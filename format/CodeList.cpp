@@ -33,23 +33,26 @@ void writeCodeList(const char* bytes, std::FILE* stream) {
 
 void readCodeList(const char* line, int& position, char* bytes, int lineNumber,
                   Diagnostics& diagnostics) {
+    // Works on a copy of position: every store to bytes could otherwise change it.
+    int at = position;
     std::size_t count = 0;
-    while (isDigit(line[position])) {
+    while (isDigit(line[at])) {
         if (count == kFieldCapacity) {
             // The ninth number stays unread: the caller then meets a digit where it
             // expects punctuation and reports that too.
             diagnostics.report(Report{ReportKind::Truncation, "Truncation warning",
                                       formatMessage("String limited to 8 characters, position "
                                                     "%d, line %d",
-                                                    position, lineNumber),
-                                      lineNumber, position});
+                                                    at, lineNumber),
+                                      lineNumber, at});
             break;
         }
         unsigned char value = 0;  // only the value modulo 256 is kept
-        for (; isDigit(line[position]); ++position)
-            value = static_cast<unsigned char>(value * 10 + (line[position] - '0'));
+        for (; isDigit(line[at]); ++at)
+            value = static_cast<unsigned char>(value * 10 + (line[at] - '0'));
         bytes[count++] = static_cast<char>(value);
-        skipBlanks(line, position);
+        skipBlanks(line, at);
     }
     bytes[count] = '\0';
+    position = at;
 }

@@ -167,14 +167,15 @@ private:
     }
 
     // "{ L1, L2 : L3, L4 }" names the word-final forms first, then isolate and final.
+    // Whole fields are copied and cleared: the record goes into the table as it is.
     void convertOlderNotation() {
         const CharDef read = record_;
-        std::strcpy(record_.wordFinalConnectedForm, read.finalForm);
-        std::strcpy(record_.wordFinalNonConnectedForm, read.isolateForm);
-        std::strcpy(record_.finalForm, read.medialForm);
-        std::strcpy(record_.isolateForm, read.initialForm);
-        record_.initialForm[0] = '\0';
-        record_.medialForm[0] = '\0';
+        std::memcpy(record_.wordFinalConnectedForm, read.finalForm, sizeof(FieldText));
+        std::memcpy(record_.wordFinalNonConnectedForm, read.isolateForm, sizeof(FieldText));
+        std::memcpy(record_.finalForm, read.medialForm, sizeof(FieldText));
+        std::memcpy(record_.isolateForm, read.initialForm, sizeof(FieldText));
+        std::memset(record_.initialForm, 0, sizeof(FieldText));
+        std::memset(record_.medialForm, 0, sizeof(FieldText));
         record_.type = kNonConnector;
     }
 
@@ -191,5 +192,5 @@ private:
 void readDefinitionLine(const char* line, int lineNumber, const std::string& caption,
                         DefinitionTable& table, Diagnostics& diagnostics) {
     DefinitionParser parser(line, lineNumber, caption, diagnostics);
-    if (parser.parse()) table.append(parser.record().fields());
+    if (parser.parse()) table.appendRecord(parser.record());
 }

@@ -1,36 +1,45 @@
 #include "format/LineInput.h"
 
-int LineInput::peek() {
-    if (position_ == end_) {
-        position_ = 0;
-        end_ = std::fread(buffer_, 1, sizeof buffer_, stream_);
-        if (end_ == 0) return EOF;
-    }
-    return static_cast<unsigned char>(buffer_[position_]);
-}
+#include <cstring>
 
-int LineInput::get() {
-    int byte = peek();
-    if (byte == EOF) return EOF;
-    ++position_;
-    if (byte == '\r' && peek() == '\n') {
-        ++position_;
-        return '\n';
+// Keeps at least kWindow bytes ahead of position_ until the stream ends, so a line and
+// its end are always seen whole.
+void LineInput::fill() {
+    if (ended_ || end_ - position_ >= kWindow) return;
+    std::memmove(buffer_, buffer_ + position_, end_ - position_);
+    end_ -= position_;
+    position_ = 0;
+    while (!ended_ && end_ < kWindow) {
+        std::size_t read = std::fread(buffer_ + end_, 1, sizeof buffer_ - end_, stream_);
+        if (read == 0) ended_ = true;
+        end_ += read;
     }
-    return byte;
 }
 
 bool LineInput::next(LineBuffer& line) {
-    std::size_t length = 0;
-    while (length < kMaxLineBytes) {
-        int byte = get();
-        if (byte == EOF) {
-            if (std::ferror(stream_) || length == 0) return false;
-            break;
-        }
-        if (byte == '\n') break;
-        line[length++] = static_cast<char>(byte);
+    fill();
+    const char* start = buffer_ + position_;
+    std::size_t available = end_ - position_;
+    if (available == 0) return false;
+    std::size_t searched = available < kMaxLineBytes + 1 ? available : kMaxLineBytes + 1;
+    const char* lineFeed = static_cast<const char*>(std::memchr(start, '\n', searched));
+    std::size_t length;
+    std::size_t consumed;
+    if (lineFeed != nullptr) {
+        std::size_t beforeFeed = static_cast<std::size_t>(lineFeed - start);
+        length = beforeFeed > 0 && start[beforeFeed - 1] == '\r' ? beforeFeed - 1 : beforeFeed;
+        consumed = beforeFeed + 1;
+    } else {
+        length = searched;
+        consumed = searched;
+        // Only a stream that ended leaves fewer bytes than a whole line; a failed read
+        // loses the line it cut short.
+        if (length < kMaxLineBytes && std::ferror(stream_)) return false;
     }
+    // A longer line is cut; its line end, if any, comes back as an empty next line.
+    if (length >= kMaxLineBytes) length = consumed = kMaxLineBytes;
+    std::memcpy(line, start, length);
     line[length] = '\0';
+    position_ += consumed;
     return true;
 }

@@ -20,11 +20,14 @@ public:
     bool next(LineBuffer& line);
 
 private:
-    int get();
-    int peek();
+    // A whole line and the line end after it: the longest line, CR and LF.
+    static constexpr std::size_t kWindow = kMaxLineBytes + 2;
+
+    void fill();
 
     std::FILE* stream_;
     char buffer_[16384];
     std::size_t position_ = 0;
     std::size_t end_ = 0;
+    bool ended_ = false;  // the stream gave no more bytes
 };

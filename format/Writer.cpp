@@ -9,26 +9,37 @@ namespace {
 
 constexpr char kLineEnd[] = "\r\n";
 
-// Collects one line at a time and stops writing at the first failed write.
+// Collects lines and writes them in large blocks; stops writing at the first failed write.
 class LineOutput {
 public:
-    explicit LineOutput(std::FILE* stream) : stream_(stream) {}
+    explicit LineOutput(std::FILE* stream) : stream_(stream) { pending_.reserve(kBlock + 512); }
 
-    std::string& line() { return line_; }
+    // The line being built goes straight after the pending ones.
+    std::string& line() { return pending_; }
     void endLine() {
-        line_ += kLineEnd;
-        if (ok_ && std::fwrite(line_.data(), 1, line_.size(), stream_) != line_.size()) ok_ = false;
-        line_.clear();
+        pending_ += kLineEnd;
+        if (pending_.size() >= kBlock) writePending();
     }
     void writeLine(const std::string& text) {
-        line_ += text;
+        pending_ += text;
         endLine();
     }
-    bool ok() const { return ok_ && std::fflush(stream_) == 0; }
+    bool ok() {
+        writePending();
+        return ok_ && std::fflush(stream_) == 0;
+    }
 
 private:
+    static constexpr std::size_t kBlock = 1 << 16;
+
+    void writePending() {
+        if (ok_ && std::fwrite(pending_.data(), 1, pending_.size(), stream_) != pending_.size())
+            ok_ = false;
+        pending_.clear();
+    }
+
     std::FILE* stream_;
-    std::string line_;
+    std::string pending_;
     bool ok_ = true;
 };
 

@@ -1,7 +1,12 @@
 #include "model/Collation.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <functional>
 #include <new>
+#include <thread>
 
 namespace {
 
@@ -194,12 +199,164 @@ private:
 
 }  // namespace
 
-void setSortBufferAllocator(SortBufferAllocator allocate, SortBufferReleaser release) {
-    allocateBuffer = allocate ? allocate : allocateWithNew;
-    releaseBuffer = release ? release : releaseWithDelete;
+// ---- Sort by keys ----------------------------------------------------------------------
+
+namespace {
+
+// One record's place in the order: its source as eight ranked bytes (rank - 1, the end of
+// the source as 255, above every byte), then its class, then its index for stability.
+struct SortKey {
+    std::uint64_t source;
+    std::uint64_t order;  // class << 32 | index
+};
+
+enum KeyClass : std::uint64_t { kWithContext = 0, kWithoutContext = 1, kSentinelClass = 2 };
+
+void* allocateWithMalloc(std::size_t bytes) { return std::malloc(bytes); }
+
+SortKeyAllocator allocateKeys = allocateWithMalloc;
+SortKeyReleaser releaseKeys = std::free;
+
+// Keys stand for precedes only when ranks 1..255 go to distinct bytes, as makeCollation
+// always gives; another table falls back to the merge sort.
+bool ranksAreDistinct(const CollationTable& collation) {
+    bool seen[256] = {};
+    for (int value = 1; value < 256; ++value) {
+        std::uint8_t rank = collation.rank[value];
+        if (rank == 0 || seen[rank]) return false;
+        seen[rank] = true;
+    }
+    return true;
 }
 
-void stableSortDefinitions(std::deque<CharDef>& records, const CollationTable& collation) {
+SortKey makeKey(const CharDef& record, std::uint32_t index, const CollationTable& collation) {
+    if (hasSentinelSource(record)) return {~std::uint64_t{0}, kSentinelClass << 32 | index};
+    std::uint64_t source = 0;
+    std::size_t length = 0;
+    for (; length < kFieldCapacity && record.source[length] != '\0'; ++length)
+        source = source << 8 | (collation.rank[static_cast<unsigned char>(record.source[length])] - 1u);
+    for (; length < kFieldCapacity; ++length) source = source << 8 | 0xFF;
+    std::uint64_t keyClass = record.hasContext() ? kWithContext : kWithoutContext;
+    return {source, keyClass << 32 | index};
+}
+
+void prefetch(const void* address) {
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+    __builtin_prefetch(static_cast<const char*>(address) + 64);
+    __builtin_prefetch(static_cast<const char*>(address) + 128);
+#else
+    (void)address;
+#endif
+}
+
+// Puts the record that from[k] names at position k, following each cycle of the
+// permutation so every record is copied once. The records a few steps further along
+// the cycle are fetched ahead, as each copy would otherwise wait on memory.
+void applyOrder(std::deque<CharDef>& records, std::uint32_t* from) {
+    constexpr int kLookahead = 8;
+    for (std::size_t start = 0; start < records.size(); ++start) {
+        if (from[start] == start) continue;
+        std::size_t ahead = start;
+        for (int step = 0; step < kLookahead; ++step) prefetch(&records[ahead = from[ahead]]);
+        CharDef saved = records[start];
+        std::size_t to = start;
+        while (from[to] != start) {
+            std::size_t next = from[to];
+            prefetch(&records[ahead = from[ahead]]);
+            records[to] = records[next];
+            from[to] = static_cast<std::uint32_t>(to);
+            to = next;
+        }
+        records[to] = saved;
+        from[to] = static_cast<std::uint32_t>(to);
+    }
+}
+
+void buildKeys(const std::deque<CharDef>& records, SortKey* keys, std::size_t begin,
+               std::size_t end, const CollationTable& collation) {
+    for (std::size_t index = begin; index < end; ++index)
+        keys[index] = makeKey(records[index], static_cast<std::uint32_t>(index), collation);
+}
+
+// Below this many records a second thread does not pay for itself.
+constexpr std::size_t kSharedSortRecords = 1 << 16;
+
+// Reading every record is the slow part of building the keys, so a second thread, when
+// one can be started, builds the second half.
+void buildKeysInHalves(const std::deque<CharDef>& records, SortKey* keys,
+                       const CollationTable& collation) {
+    std::size_t count = records.size();
+    if (count >= kSharedSortRecords && std::thread::hardware_concurrency() > 1) {
+        try {
+            std::thread helper(buildKeys, std::cref(records), keys, count / 2, count,
+                               std::cref(collation));
+            buildKeys(records, keys, 0, count / 2, collation);
+            helper.join();
+            return;
+        } catch (const std::exception&) {
+            // No thread to be had: the calling thread does it all.
+        }
+    }
+    buildKeys(records, keys, 0, count, collation);
+}
+
+// The radix digits, least significant first: the class, then the source's eight bytes.
+constexpr int kDigits = 9;
+
+unsigned digit(const SortKey& key, int which) {
+    if (which == 0) return static_cast<unsigned>(key.order >> 32) & 0xFF;
+    return static_cast<unsigned>(key.source >> (8 * (which - 1))) & 0xFF;
+}
+
+// Least significant digit first radix sort, stable by construction: keys built in index
+// order come out in the order of precedes, equivalent records by index (a comparison sort
+// spent most of its time on mispredicted branches). Returns the array holding the result.
+SortKey* radixSort(SortKey* keys, SortKey* spare, std::size_t count) {
+    std::size_t counts[kDigits][256] = {};
+    for (std::size_t index = 0; index < count; ++index)
+        for (int which = 0; which < kDigits; ++which) ++counts[which][digit(keys[index], which)];
+    for (int which = 0; which < kDigits; ++which) {
+        std::size_t* bucket = counts[which];
+        // A digit that all keys share leaves the order as it is.
+        if (bucket[digit(keys[0], which)] == count) continue;
+        std::size_t start = 0;
+        for (int value = 0; value < 256; ++value) {
+            std::size_t size = bucket[value];
+            bucket[value] = start;
+            start += size;
+        }
+        for (std::size_t index = 0; index < count; ++index)
+            spare[bucket[digit(keys[index], which)]++] = keys[index];
+        std::swap(keys, spare);
+    }
+    return keys;
+}
+
+// False when the key array cannot be had; the caller then merges the records themselves.
+bool sortByKeys(std::deque<CharDef>& records, const CollationTable& collation) {
+    std::size_t count = records.size();
+    constexpr std::size_t kBytesPerRecord = 2 * sizeof(SortKey);
+    if (count == 0 || count > UINT32_MAX || count > SIZE_MAX / kBytesPerRecord ||
+        !ranksAreDistinct(collation))
+        return false;
+    void* block = allocateKeys(count * kBytesPerRecord);
+    if (block == nullptr) return false;
+    SortKey* keys = static_cast<SortKey*>(block);
+    SortKey* spare = keys + count;
+    buildKeysInHalves(records, keys, collation);
+    SortKey* sorted = radixSort(keys, spare, count);
+    // The bare indexes, four bytes a record in the other array, keep the permutation's
+    // lookups in cache.
+    auto* indexes = reinterpret_cast<std::uint32_t*>(sorted == keys ? spare : keys);
+    for (std::size_t index = 0; index < count; ++index)
+        indexes[index] = static_cast<std::uint32_t>(sorted[index].order);
+    applyOrder(records, indexes);
+    releaseKeys(block);
+    return true;
+}
+
+void mergeSortDefinitions(std::deque<CharDef>& records, const CollationTable& collation) {
     std::size_t request = records.size();
     CharDef* obtained = nullptr;
     while (request > kStaticSortBufferRecords && obtained == nullptr) {
@@ -211,4 +368,43 @@ void stableSortDefinitions(std::deque<CharDef>& records, const CollationTable& c
 
     MergeSorter(collation, buffer, capacity).sort(records.begin(), records.end());
     if (obtained) releaseBuffer(obtained);
+}
+
+// The position of the first record that precedes the one before it; the size when the
+// table is in order.
+std::size_t firstDescent(const std::deque<CharDef>& records, const CollationTable& collation) {
+    for (std::size_t index = 1; index < records.size(); ++index)
+        if (precedes(records[index], records[index - 1], collation)) return index;
+    return records.size();
+}
+
+// An appended record behind a table in order goes after every record it does not precede.
+void insertLast(std::deque<CharDef>& records, const CollationTable& collation) {
+    Iterator last = records.end() - 1;
+    Iterator place = std::upper_bound(records.begin(), last, *last, Precedes{collation});
+    CharDef moving = *last;
+    std::copy_backward(place, last, records.end());
+    *place = moving;
+}
+
+}  // namespace
+
+void setSortBufferAllocator(SortBufferAllocator allocate, SortBufferReleaser release) {
+    allocateBuffer = allocate ? allocate : allocateWithNew;
+    releaseBuffer = release ? release : releaseWithDelete;
+}
+
+void setSortKeyAllocator(SortKeyAllocator allocate, SortKeyReleaser release) {
+    allocateKeys = allocate ? allocate : allocateWithMalloc;
+    releaseKeys = release ? release : std::free;
+}
+
+// The editor sorts after every Add, Duplicate and Remove, which leave the table in order
+// or with one record appended; those cost a scan and a shift, not a sort.
+void stableSortDefinitions(std::deque<CharDef>& records, const CollationTable& collation) {
+    std::size_t descent = firstDescent(records, collation);
+    if (descent == records.size()) return;
+    if (descent == records.size() - 1) return insertLast(records, collation);
+    if (records.size() > kStaticSortBufferRecords && sortByKeys(records, collation)) return;
+    mergeSortDefinitions(records, collation);
 }

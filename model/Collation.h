@@ -29,8 +29,11 @@ bool precedes(const CharDef& a, const CharDef& b);
 // Number of records the sort can merge without asking for memory.
 constexpr std::size_t kStaticSortBufferRecords = 117;
 
-// Stable merge sort. Asks allocateSortBuffer for a buffer as large as the range, halving
-// the request on failure down to the static buffer, so it never fails for lack of memory.
+// Stable sort. A table of more than kStaticSortBufferRecords is sorted through an array of
+// compact keys (built on a second thread too for large tables, when one can be started),
+// each record then moved once; when that array cannot be had, a merge sort
+// asks for a buffer as large as the table, halving the request on failure down to the
+// static buffer, so it never fails for lack of memory.
 void stableSortDefinitions(std::deque<CharDef>& records, const CollationTable& collation);
 
 // Test seam: the function that obtains a sort buffer of n records (nullptr for failure)
@@ -38,3 +41,9 @@ void stableSortDefinitions(std::deque<CharDef>& records, const CollationTable& c
 using SortBufferAllocator = CharDef* (*)(std::size_t count);
 using SortBufferReleaser = void (*)(CharDef* buffer);
 void setSortBufferAllocator(SortBufferAllocator allocate, SortBufferReleaser release);
+
+// Test seam: the function that obtains the key array of the given size in bytes (nullptr
+// for failure) and the one that releases it. Passing nullptr restores malloc and free.
+using SortKeyAllocator = void* (*)(std::size_t bytes);
+using SortKeyReleaser = void (*)(void* keys);
+void setSortKeyAllocator(SortKeyAllocator allocate, SortKeyReleaser release);

@@ -126,6 +126,25 @@ TEST_F(Writer, DefinitionLines) {
     }
 }
 
+// A table that takes many output blocks: every record with a source is written once, in
+// table order, and blank ones are not written.
+TEST_F(Writer, LargeTableLineForLine) {
+    constexpr int kRecords = 70000;
+    std::string expected = "\\qfm 01\r\n\r\n";
+    for (int index = 0; index < kRecords; ++index) {
+        std::string source;
+        for (int rest = index, digit = 0; digit < 4; ++digit, rest /= 26)
+            source.insert(source.begin(), static_cast<char>('a' + rest % 26));
+        document.table.appendRecord(record(source.c_str(), 0, {"A"}, std::to_string(index).c_str()));
+        expected += "\\ch";
+        for (char byte : source) expected += " " + std::to_string(byte);
+        expected += " > 65 | " + std::to_string(index) + "\r\n";
+        if (index % 1000 == 0) document.table.appendBlank();
+    }
+    expected += "\\End-of-file\r\n";
+    EXPECT_EQ(write(), expected);
+}
+
 TEST_F(Writer, WriteCodeList) {
     std::string path = folder.file("list.txt");
     std::FILE* stream = std::fopen(path.c_str(), "wb");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -35,13 +37,36 @@ void countRelease(CharDef* buffer) {
     delete[] buffer;
 }
 
+std::vector<std::size_t> keyRequests;
+int keyReleases = 0;
+
+void* keysFail(std::size_t bytes) {
+    keyRequests.push_back(bytes);
+    return nullptr;
+}
+
+void* keysCounted(std::size_t bytes) {
+    keyRequests.push_back(bytes);
+    return std::malloc(bytes);
+}
+
+void countKeyRelease(void* keys) {
+    ++keyReleases;
+    std::free(keys);
+}
+
 class SortBuffer : public ::testing::Test {
 protected:
     void SetUp() override {
         requests.clear();
         releases = 0;
+        keyRequests.clear();
+        keyReleases = 0;
     }
-    void TearDown() override { setSortBufferAllocator(nullptr, nullptr); }
+    void TearDown() override {
+        setSortBufferAllocator(nullptr, nullptr);
+        setSortKeyAllocator(nullptr, nullptr);
+    }
 };
 
 // Short sources over a small alphabet and frequent contexts give many equivalent
@@ -71,23 +96,28 @@ void expectSortedLikeStableSort(std::deque<CharDef> records, const CollationTabl
 }
 
 TEST_F(SortBuffer, MatchesStableSortWhateverBufferItGets) {
+    const SortKeyAllocator keyAllocators[] = {nullptr, keysFail};
     const SortBufferAllocator allocators[] = {nullptr, alwaysFail, smallOnly, plenty};
     const std::size_t sizes[] = {0, 1, 7, 8, 117, 118, 119, 600, 2500};
     const CollationTable collations[] = {makeCollation(nullptr), makeCollation("z\xE9" "ba")};
     unsigned seed = 1;
-    for (SortBufferAllocator allocate : allocators) {
-        setSortBufferAllocator(allocate, allocate ? countRelease : nullptr);
-        for (std::size_t size : sizes)
-            for (const CollationTable& collation : collations) {
-                SCOPED_TRACE(testing::Message() << "size " << size << " seed " << seed);
-                expectSortedLikeStableSort(randomTable(size, seed++), collation);
-            }
-    }
+    for (SortKeyAllocator allocateKeys : keyAllocators)
+        for (SortBufferAllocator allocate : allocators) {
+            setSortKeyAllocator(allocateKeys, nullptr);
+            setSortBufferAllocator(allocate, allocate ? countRelease : nullptr);
+            for (std::size_t size : sizes)
+                for (const CollationTable& collation : collations) {
+                    SCOPED_TRACE(testing::Message() << "size " << size << " seed " << seed);
+                    expectSortedLikeStableSort(randomTable(size, seed++), collation);
+                }
+        }
 }
 
-// Requests halve until one succeeds or the static buffer is reached; a buffer that was
-// obtained is released after the sort.
+// Without the key array the records are merged through a buffer: requests halve until
+// one succeeds or the static buffer is reached; a buffer that was obtained is released
+// after the sort.
 TEST_F(SortBuffer, HalvesTheRequestDownToTheStaticBuffer) {
+    setSortKeyAllocator(keysFail, countKeyRelease);
     struct RequestCase {
         SortBufferAllocator allocate;
         std::vector<std::size_t> requests;
@@ -107,13 +137,112 @@ TEST_F(SortBuffer, HalvesTheRequestDownToTheStaticBuffer) {
         EXPECT_EQ(requests, c.requests);
         EXPECT_EQ(releases, c.releases);
     }
+    EXPECT_EQ(keyReleases, 0);
+}
+
+// A key array that was obtained is released, and the records need no buffer then.
+TEST_F(SortBuffer, KeysSpareTheRecordBuffer) {
+    setSortKeyAllocator(keysCounted, countKeyRelease);
+    setSortBufferAllocator(plenty, countRelease);
+    std::deque<CharDef> records = randomTable(1000, 8);
+    stableSortDefinitions(records, makeCollation(nullptr));
+    EXPECT_EQ(keyRequests.size(), 1u);
+    EXPECT_EQ(keyReleases, 1);
+    EXPECT_TRUE(requests.empty());
 }
 
 TEST_F(SortBuffer, SmallTablesNeverAsk) {
     setSortBufferAllocator(plenty, countRelease);
+    setSortKeyAllocator(keysCounted, countKeyRelease);
     std::deque<CharDef> records = randomTable(kStaticSortBufferRecords, 9);
     stableSortDefinitions(records, makeCollation(nullptr));
     EXPECT_TRUE(requests.empty());
+    EXPECT_TRUE(keyRequests.empty());
+}
+
+// What Add, Duplicate and Remove leave (a table in order, perhaps with one record
+// appended) is put in order without asking for memory.
+TEST_F(SortBuffer, TablesInOrderButForTheLastRecordNeverAsk) {
+    setSortBufferAllocator(plenty, countRelease);
+    setSortKeyAllocator(keysCounted, countKeyRelease);
+    CollationTable collation = makeCollation("ba");
+    std::deque<CharDef> records = randomTable(2000, 11);
+    stableSortDefinitions(records, collation);
+    keyRequests.clear();
+    requests.clear();
+    const CharDef appended[] = {records[0], records[1000], records.back(), makeRecord("b"),
+                                makeRecord(""), makeRecord(kSentinelSource)};
+    for (const CharDef& record : appended) {
+        records.push_back(record);
+        expectSortedLikeStableSort(records, collation);
+        stableSortDefinitions(records, collation);
+        records.erase(records.begin() + 500);
+        expectSortedLikeStableSort(records, collation);
+    }
+    EXPECT_TRUE(requests.empty());
+    EXPECT_TRUE(keyRequests.empty());
+}
+
+// Sources of up to eight bytes over a few values, the largest included, so that prefixes,
+// full-length sources, near-sentinels and the sentinel itself meet; both context fields.
+std::deque<CharDef> generatedTable(std::size_t size, std::mt19937& random) {
+    const char alphabet[] = {'a', 'b', '\xE9', '\xFF', '\x01'};
+    std::deque<CharDef> records;
+    for (std::size_t index = 0; index < size; ++index) {
+        std::string source;
+        switch (random() % 8) {
+        case 0: source = kSentinelSource; break;
+        case 1: source = std::string(random() % 8, '\xFF'); break;
+        case 2: source = std::string(8, alphabet[random() % 5]); break;
+        default:
+            for (std::size_t length = random() % 9; length > 0; --length)
+                source += alphabet[random() % (random() % 2 ? 2 : 5)];
+        }
+        records.push_back(makeRecord(source, random() % 3 ? "" : "c", random() % 4 ? "" : "d",
+                                     std::to_string(index)));
+    }
+    return records;
+}
+
+// An ABC text of random length over random bytes, repeats included.
+std::string randomAbc(std::mt19937& random) {
+    std::string abc;
+    for (std::size_t length = random() % 300; length > 0; --length)
+        abc += static_cast<char>(1 + random() % 255);
+    return abc;
+}
+
+// The inputs the sort meets: random, reversed, already in order, in order but for a few
+// records moved or one appended, and all equivalent.
+TEST_F(SortBuffer, MatchesStableSortOnGeneratedTables) {
+    std::mt19937 random(2024);
+    auto precedesUnder = [](const CollationTable& collation) {
+        return [&collation](const CharDef& a, const CharDef& b) { return precedes(a, b, collation); };
+    };
+    for (int round = 0; round < 40; ++round) {
+        CollationTable collation = round % 4 == 0 ? makeCollation(nullptr)
+                                                  : makeCollation(randomAbc(random).c_str());
+        // 70000 records are enough for the sort to share the work with a second thread.
+        const std::size_t sizes[] = {118, 1000, 20000, 118, 1000, 70000};
+        std::deque<CharDef> records = generatedTable(sizes[round % 6], random);
+        switch (round % 5) {
+        case 1: std::reverse(records.begin(), records.end()); break;
+        case 2:
+            std::stable_sort(records.begin(), records.end(), precedesUnder(collation));
+            for (int swaps = 0; swaps < 3; ++swaps)
+                std::swap(records[random() % records.size()], records[random() % records.size()]);
+            break;
+        case 3:
+            std::stable_sort(records.begin(), records.end(), precedesUnder(collation));
+            records.push_back(records[random() % records.size()]);
+            break;
+        case 4:
+            for (CharDef& record : records) std::strcpy(record.source, "ab");
+            break;
+        }
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        expectSortedLikeStableSort(records, collation);
+    }
 }
 
 TEST_F(SortBuffer, SortingTwiceChangesNothing) {
