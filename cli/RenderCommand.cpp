@@ -1,13 +1,16 @@
-// qfm render DEF.qfm [INPUT [OUTPUT]] [--prefix P]: the editor's Render command for the
-// shell, through the same line loop.
+// qfm render DEF.qfm [INPUT [OUTPUT]] [--prefix P] [--unmapped]: the editor's Render
+// command for the shell, through the same line loop.
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "cli/Arguments.h"
 #include "cli/Command.h"
 #include "cli/InputFile.h"
+#include "cli/UnmappedBytes.h"
+#include "format/Reader.h"
 #include "render/engine/RenderEngine.h"
 #include "render/engine/RenderLoop.h"
 
@@ -19,7 +22,7 @@ int runRender(const CommandArgs& args, CommandIo& io);
 
 extern const Command renderCommand = {
     "render",
-    "DEF.qfm [INPUT [OUTPUT]] [--prefix P]",
+    "DEF.qfm [INPUT [OUTPUT]] [--prefix P] [--unmapped]",
     "render a text file with DEF.qfm, as the Render command does",
     "Renders INPUT with the description DEF.qfm and writes the result to OUTPUT, line by\n"
     "line, as the editor's Render command does. INPUT and OUTPUT are standard input and\n"
@@ -29,6 +32,14 @@ extern const Command renderCommand = {
     "              spaces and tabs after it are kept and the rest of the line is rendered;\n"
     "              other lines are copied unchanged. Without it every line is rendered\n"
     "              after its leading spaces and tabs, which are kept.\n"
+    "  --unmapped  then report on standard error each byte value of INPUT that starts no\n"
+    "              definition's source and is in no predefined list, as\n"
+    "              INPUT:LINE:COLUMN: byte 0xHH (DDD) not mapped, N times\n"
+    "              with its first place (LINE and COLUMN from 1, lines ended by LF, INPUT\n"
+    "              - for standard input), most frequent first, ties by byte value. Every\n"
+    "              byte of INPUT counts, on rendered lines or not, the prefix included;\n"
+    "              spaces, tabs, CR and LF never do. OUTPUT and the exit status are the\n"
+    "              same as without it.\n"
     "\n"
     "A line holds at most 4091 bytes: a longer one is cut and its rest read as the next\n"
     "line. A CR before a line break is dropped, and every output line ends with the\n"
@@ -68,6 +79,17 @@ std::FILE* openStream(const std::string& name, const char* mode, std::FILE* stan
     return owner.get();
 }
 
+// Counts the bytes of in up to its end; copy, when given, gets them too.
+bool scanInput(std::FILE* in, std::FILE* copy, UnmappedBytes& unmapped) {
+    char buffer[4096];
+    std::size_t length;
+    while ((length = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+        unmapped.scan(buffer, length);
+        if (copy != nullptr && std::fwrite(buffer, 1, length, copy) != length) return false;
+    }
+    return !std::ferror(in);
+}
+
 int reportOutcome(const RenderOutcome& outcome, const std::string& input, const std::string& output,
                   CommandIo& io) {
     const std::string inputName = isStandardStream(input) ? "standard input" : input;
@@ -88,7 +110,7 @@ int reportOutcome(const RenderOutcome& outcome, const std::string& input, const 
 }
 
 int runRender(const CommandArgs& args, CommandIo& io) {
-    ParsedArguments parsed = parseArguments(args, {"--prefix"}, {});
+    ParsedArguments parsed = parseArguments(args, {"--prefix"}, {"--unmapped"});
     if (parsed.help) return printHelp(renderCommand, io);
     if (!parsed.error.empty()) return usageError(renderCommand, parsed.error, io);
     if (parsed.files.empty() || parsed.files.size() > 3)
@@ -117,6 +139,19 @@ int runRender(const CommandArgs& args, CommandIo& io) {
     FileHandle inputOwner, outputOwner;
     std::FILE* in = openStream(input, "rb", stdin, inputOwner);
     if (in == nullptr) return failure("cannot read " + input + ": " + std::strerror(errno), io);
+    std::optional<UnmappedBytes> unmapped;
+    if (parsed.flags.count("--unmapped")) {
+        IgnoreDiagnostics ignore;
+        unmapped.emplace(readDocument(description.c_str(), ignore));
+        // Standard input is read once: a copy of it is counted, then rendered.
+        FileHandle copy(isStandardStream(input) ? std::tmpfile() : nullptr);
+        if (isStandardStream(input) && !copy) return failure("cannot copy standard input", io);
+        if (!scanInput(in, copy.get(), *unmapped))
+            return failure("cannot read " + (copy ? std::string("standard input") : input), io);
+        if (copy) inputOwner = std::move(copy);
+        in = inputOwner.get();
+        std::rewind(in);
+    }
     std::FILE* out = openStream(output, "wb", io.out, outputOwner);
     if (out == nullptr) return failure("cannot write " + output + ": " + std::strerror(errno), io);
 
@@ -126,6 +161,7 @@ int runRender(const CommandArgs& args, CommandIo& io) {
         });
     if (outputOwner && std::fclose(outputOwner.release()) != 0 && outcome.status == RenderStatus::Done)
         outcome.status = RenderStatus::WriteFailed;
+    if (unmapped) unmapped->print(isStandardStream(input) ? std::string("-") : input, io.err);
     return reportOutcome(outcome, input, output, io);
 }
 

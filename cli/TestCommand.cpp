@@ -1,4 +1,5 @@
-// qfm test DEF.qfm TEXT: one text rendered, as the editor's Test dialog shows it.
+// qfm test DEF.qfm TEXT: one text rendered, as the editor's Test dialog shows it; with
+// --cases, every case of a file checked against its expected rendering.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -7,6 +8,7 @@
 #include "cli/Arguments.h"
 #include "cli/Command.h"
 #include "cli/InputFile.h"
+#include "cli/TestCases.h"
 #include "render/engine/RenderEngine.h"
 
 namespace {
@@ -20,35 +22,100 @@ constexpr std::size_t kMaxOutputPerInputByte = kFieldCapacity;
 
 extern const Command testCommand = {
     "test",
-    "DEF.qfm TEXT",
-    "print TEXT rendered with DEF.qfm, as the Test dialog does",
+    "DEF.qfm TEXT | DEF.qfm --cases CASES [--visual]",
+    "print TEXT rendered with DEF.qfm, as the Test dialog does, or check CASES",
     "Renders TEXT with the description DEF.qfm and prints the result and a line break on\n"
     "standard output, its bytes reversed when DEF.qfm is right-to-left, as the editor's\n"
     "Test dialog shows it. TEXT may be of any length.\n"
     "\n"
-    "Exit status: 0 rendered, 2 unusable arguments or DEF.qfm cannot be read.\n",
+    "  --cases CASES  instead, render the input of each case in the file CASES and compare\n"
+    "                 it with the case's expected output. A case is one line: the input, a\n"
+    "                 tab, the expected output, both raw bytes where \\xHH (two hex digits,\n"
+    "                 not 00) stands for any byte and \\\\ for a backslash. Empty lines and\n"
+    "                 lines that begin with # are skipped. Each failing case prints\n"
+    "                 CASES:LINE: expected \"...\" got \"...\" (other bytes than printable\n"
+    "                 ASCII as \\xHH, a backslash as \\\\), then a last line says\n"
+    "                 N passed, M failed.\n"
+    "  --visual       compare with the output reversed when DEF.qfm is right-to-left, as\n"
+    "                 TEXT is printed; without it, in the engine's (logical) order.\n"
+    "\n"
+    "Exit status: 0 rendered or every case passed, 1 a case failed, 2 unusable arguments,\n"
+    "a file that cannot be read or a line of CASES that is not a case.\n",
     runTest,
 };
 
 namespace {
 
+// The engine's rendering of text, reversed when visual and the description is
+// right-to-left; false when it does not fit, which the bound makes impossible.
+bool render(const RenderEngine& engine, const std::string& text, bool visual, std::string& output) {
+    output.assign(kMaxOutputPerInputByte * text.size() + 1, '\0');
+    if (!engine.encode(text.c_str(), output.data(), output.size())) return false;
+    output.resize(std::strlen(output.c_str()));
+    if (visual && engine.rightToLeft()) std::reverse(output.begin(), output.end());
+    return true;
+}
+
+bool readFile(const std::string& fileName, std::string& bytes) {
+    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+    if (file == nullptr) return false;
+    char buffer[4096];
+    std::size_t length;
+    while ((length = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, length);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+int runCases(const RenderEngine& engine, const std::string& casesFile, bool visual, CommandIo& io) {
+    std::string text;
+    if (!checkReadable(casesFile, io)) return kExitFailure;
+    if (!readFile(casesFile, text)) return failure("cannot read " + casesFile, io);
+    std::vector<CaseLineError> errors;
+    const std::vector<TestCase> cases = parseCases(text, errors);
+    for (const CaseLineError& error : errors)
+        std::fprintf(io.err, "%s:%ld: %s\n", casesFile.c_str(), error.line, error.problem.c_str());
+    if (!errors.empty()) return kExitFailure;
+
+    long passed = 0, failed = 0;
+    std::string output;
+    for (const TestCase& testCase : cases) {
+        if (!render(engine, testCase.input, visual, output))
+            return failure("the rendering of a case does not fit", io);
+        if (output == testCase.expected) {
+            ++passed;
+            continue;
+        }
+        ++failed;
+        std::fprintf(io.out, "%s:%ld: expected %s got %s\n", casesFile.c_str(), testCase.line,
+                     quoteBytes(testCase.expected).c_str(), quoteBytes(output).c_str());
+    }
+    std::fprintf(io.out, "%ld passed, %ld failed\n", passed, failed);
+    return failed == 0 ? kExitClean : kExitReports;
+}
+
 int runTest(const CommandArgs& args, CommandIo& io) {
-    ParsedArguments parsed = parseArguments(args, {}, {});
+    ParsedArguments parsed = parseArguments(args, {"--cases"}, {"--visual"});
     if (parsed.help) return printHelp(testCommand, io);
     if (!parsed.error.empty()) return usageError(testCommand, parsed.error, io);
-    if (parsed.files.size() != 2) return usageError(testCommand, "expects DEF.qfm and TEXT", io);
+    const bool withCases = parsed.values.count("--cases") != 0;
+    if (withCases && parsed.files.size() != 1)
+        return usageError(testCommand, "expects DEF.qfm alone with --cases", io);
+    if (!withCases && parsed.files.size() != 2)
+        return usageError(testCommand, "expects DEF.qfm and TEXT", io);
+    if (!withCases && parsed.flags.count("--visual"))
+        return usageError(testCommand, "--visual goes with --cases", io);
 
     const std::string& description = parsed.files[0];
-    const std::string& text = parsed.files[1];
     if (!checkReadable(description, io)) return kExitFailure;
     std::unique_ptr<RenderEngine> engine = RenderEngine::load(description.c_str());
     if (!engine) return failure("cannot read " + description, io);
+    if (withCases)
+        return runCases(*engine, parsed.values["--cases"], parsed.flags.count("--visual") != 0, io);
 
-    std::string output(kMaxOutputPerInputByte * text.size() + 1, '\0');
-    if (!engine->encode(text.c_str(), output.data(), output.size()))
+    std::string output;
+    if (!render(*engine, parsed.files[1], true, output))
         return failure("the rendering of TEXT does not fit", io);
-    output.resize(std::strlen(output.c_str()));
-    if (engine->rightToLeft()) std::reverse(output.begin(), output.end());
     std::fwrite(output.data(), 1, output.size(), io.out);
     std::fputc('\n', io.out);
     return kExitClean;

@@ -1,0 +1,85 @@
+#include "cli/TestCases.h"
+
+#include <cstdio>
+
+namespace {
+
+int hexValue(char digit) {
+    if (digit >= '0' && digit <= '9') return digit - '0';
+    if (digit >= 'a' && digit <= 'f') return digit - 'a' + 10;
+    if (digit >= 'A' && digit <= 'F') return digit - 'A' + 10;
+    return -1;
+}
+
+// Replaces the escapes of field; false with a problem when one is malformed.
+bool unescape(const std::string& field, std::string& bytes, std::string& problem) {
+    for (std::size_t index = 0; index < field.size(); ++index) {
+        if (field[index] != '\\') {
+            bytes += field[index];
+        } else if (index + 1 < field.size() && field[index + 1] == '\\') {
+            bytes += '\\';
+            ++index;
+        } else if (index + 3 < field.size() && field[index + 1] == 'x' &&
+                   hexValue(field[index + 2]) >= 0 && hexValue(field[index + 3]) >= 0) {
+            const int value = hexValue(field[index + 2]) * 16 + hexValue(field[index + 3]);
+            // The engine takes zero-terminated texts and never writes a zero byte.
+            if (value == 0) {
+                problem = "\\x00 cannot be part of a text";
+                return false;
+            }
+            bytes += static_cast<char>(value);
+            index += 3;
+        } else {
+            problem = "a backslash begins neither \\xHH nor \\\\";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<TestCase> parseCases(const std::string& text, std::vector<CaseLineError>& errors) {
+    std::vector<TestCase> cases;
+    long lineNumber = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string::npos) {
+            errors.push_back({lineNumber, "no tab between input and expected output"});
+            continue;
+        }
+        TestCase testCase{lineNumber, "", ""};
+        std::string problem;
+        if (!unescape(line.substr(0, tab), testCase.input, problem) ||
+            !unescape(line.substr(tab + 1), testCase.expected, problem)) {
+            errors.push_back({lineNumber, problem});
+            continue;
+        }
+        cases.push_back(testCase);
+    }
+    return cases;
+}
+
+std::string quoteBytes(const std::string& bytes) {
+    std::string quoted = "\"";
+    for (unsigned char byte : bytes) {
+        if (byte == '\\') {
+            quoted += "\\\\";
+        } else if (byte >= 0x20 && byte < 0x7F) {
+            quoted += static_cast<char>(byte);
+        } else {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+            quoted += escape;
+        }
+    }
+    return quoted + "\"";
+}
