@@ -6,6 +6,7 @@
 
 #include "cli/Command.h"
 #include "tests/support/Files.h"
+#include "tests/support/QfmRun.h"
 
 namespace {
 
@@ -32,14 +33,10 @@ protected:
     Result run(const char* description, const std::string& cases, CommandArgs options = {}) {
         const std::string def = folder.file("d.qfm", description);
         const std::string casesPath = folder.file("cases.txt", cases);
-        const std::string outPath = folder.file("out.txt"), errPath = folder.file("err.txt");
         CommandArgs args{"test", def, "--cases", casesPath};
         args.insert(args.end(), options.begin(), options.end());
-        CommandIo io{std::fopen(outPath.c_str(), "wb"), std::fopen(errPath.c_str(), "wb")};
-        const int status = runQfm(args, io);
-        std::fclose(io.out);
-        std::fclose(io.err);
-        return {status, named(readBytes(outPath), casesPath), named(readBytes(errPath), casesPath)};
+        const QfmResult result = runQfmCaptured(args, folder);
+        return {result.status, named(result.out, casesPath), named(result.err, casesPath)};
     }
     static std::string named(std::string text, const std::string& path) {
         for (std::size_t at; (at = text.find(path)) != std::string::npos;)
@@ -117,14 +114,10 @@ TEST_F(QfmCases, UnusableFilesAndArguments) {
         {{"test", def, "bb", "--visual"}, "qfm test: --visual goes with --cases\n"},
     };
     for (const Bad& bad : bads) {
-        const std::string outPath = folder.file("out.txt"), errPath = folder.file("err.txt");
-        CommandIo io{std::fopen(outPath.c_str(), "wb"), std::fopen(errPath.c_str(), "wb")};
-        const int status = runQfm(bad.args, io);
-        std::fclose(io.out);
-        std::fclose(io.err);
-        EXPECT_EQ(status, 2) << bad.errStart;
-        EXPECT_EQ(readBytes(outPath), "") << bad.errStart;
-        EXPECT_EQ(readBytes(errPath).rfind(bad.errStart, 0), 0u) << readBytes(errPath);
+        const QfmResult result = runQfmCaptured(bad.args, folder);
+        EXPECT_EQ(result.status, 2) << bad.errStart;
+        EXPECT_EQ(result.out, "") << bad.errStart;
+        EXPECT_EQ(result.err.rfind(bad.errStart, 0), 0u) << result.err;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "cli/ReportPrinter.h"
 #include "format/Reader.h"
 #include "tests/support/Files.h"
+#include "tests/support/QfmRun.h"
 
 namespace {
 
@@ -21,12 +22,8 @@ struct Result {
 class Qfm : public ::testing::Test {
 protected:
     Result run(const CommandArgs& args) {
-        std::string outPath = folder.file("stdout.txt"), errPath = folder.file("stderr.txt");
-        CommandIo io{std::fopen(outPath.c_str(), "wb"), std::fopen(errPath.c_str(), "wb")};
-        int status = runQfm(args, io);
-        std::fclose(io.out);
-        std::fclose(io.err);
-        return Result{status, readBytes(outPath), readBytes(errPath)};
+        const QfmResult result = runQfmCaptured(args, folder);
+        return Result{result.status, result.out, result.err};
     }
 
     ScratchFolder folder;

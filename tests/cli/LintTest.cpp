@@ -7,6 +7,7 @@
 
 #include "cli/Command.h"
 #include "tests/support/Files.h"
+#include "tests/support/QfmRun.h"
 
 namespace {
 
@@ -46,12 +47,8 @@ protected:
         std::string out;
     };
     Result lint(const std::string& path) {
-        const std::string outPath = folder.file("out.txt"), errPath = folder.file("err.txt");
-        CommandIo io{std::fopen(outPath.c_str(), "wb"), std::fopen(errPath.c_str(), "wb")};
-        const int status = runQfm({"lint", path}, io);
-        std::fclose(io.out);
-        std::fclose(io.err);
-        return {status, readBytes(outPath)};
+        const QfmResult result = runQfmCaptured({"lint", path}, folder);
+        return {result.status, result.out};
     }
     std::string describe(const std::string& body) {
         return folder.file("lint.qfm", "\\qfm 02\r\n" + body + "\r\n\\End-of-file\r\n");

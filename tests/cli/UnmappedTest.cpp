@@ -7,6 +7,7 @@
 #include "cli/Command.h"
 #include "render/engine/RenderLoop.h"
 #include "tests/support/Files.h"
+#include "tests/support/QfmRun.h"
 
 namespace {
 
@@ -26,14 +27,11 @@ protected:
     };
     Result render(const std::string& input, CommandArgs options) {
         const std::string in = folder.file("in.txt", input), out = folder.file("out.txt");
-        const std::string outPath = folder.file("stdout.txt"), errPath = folder.file("err.txt");
         CommandArgs args{"render", description, in, out};
         args.insert(args.end(), options.begin(), options.end());
-        CommandIo io{std::fopen(outPath.c_str(), "wb"), std::fopen(errPath.c_str(), "wb")};
-        const int status = runQfm(args, io);
-        std::fclose(io.out);
-        std::fclose(io.err);
-        std::string err = readBytes(errPath);
+        const QfmResult result = runQfmCaptured(args, folder);
+        const int status = result.status;
+        std::string err = result.err;
         // Only the lines after the input's name matter here.
         for (std::size_t at; (at = err.find(in)) != std::string::npos;)
             err.replace(at, in.size(), "IN");
