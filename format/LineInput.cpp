@@ -10,9 +10,12 @@ void LineInput::fill() {
     end_ -= position_;
     position_ = 0;
     while (!ended_ && end_ < kWindow) {
-        std::size_t read = std::fread(buffer_ + end_, 1, sizeof buffer_ - end_, stream_);
+        std::size_t wanted = sizeof buffer_ - end_;
+        if (wanted > remaining_) wanted = remaining_;
+        std::size_t read = wanted ? std::fread(buffer_ + end_, 1, wanted, stream_) : 0;
         if (read == 0) ended_ = true;
         end_ += read;
+        remaining_ -= read;
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 #include "format/Reader.h"
@@ -13,7 +14,9 @@ using LineBuffer = char[kMaxLineBytes + 1];
 // editor always read files.
 class LineInput {
 public:
-    explicit LineInput(std::FILE* stream) : stream_(stream) {}
+    // Reads at most limit bytes from the stream's current position: the input ends there.
+    explicit LineInput(std::FILE* stream, std::size_t limit = SIZE_MAX)
+        : stream_(stream), remaining_(limit) {}
 
     // The next line, zero-terminated, without its line end; false at the end of the input
     // or on a read error.
@@ -26,6 +29,7 @@ private:
     void fill();
 
     std::FILE* stream_;
+    std::size_t remaining_;  // bytes the stream may still give
     char buffer_[16384];
     std::size_t position_ = 0;
     std::size_t end_ = 0;

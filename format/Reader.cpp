@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "format/DefinitionLine.h"
 #include "format/LineInput.h"
+#include "format/SecondHalfReader.h"
 #include "model/Collation.h"
 
 namespace {
@@ -13,6 +15,10 @@ namespace {
 std::FILE* openBinary(const char* fileName) { return std::fopen(fileName, "rb"); }
 
 InputOpener openInput = openBinary;
+
+// Below this size a second thread costs more than it saves.
+constexpr std::size_t kDefaultTwoHalvesBytes = 1 << 20;
+std::size_t twoHalvesBytes = kDefaultTwoHalvesBytes;
 
 // A file that is missing or may not be read is an empty document; anything else means
 // the input could not be set up at all (no handles or memory left, for instance).
@@ -97,13 +103,29 @@ public:
     DocumentReader(ScriptDocument& document, Diagnostics& diagnostics)
         : document_(document), caption_(*document.fileName), diagnostics_(diagnostics) {}
 
-    void read(std::FILE* stream) {
-        LineInput input(stream);
+    // Reads lines from the stream's position, at most limit bytes.
+    void read(std::FILE* stream, std::size_t limit = SIZE_MAX) {
+        LineInput input(stream, limit);
         LineBuffer line;
         while (input.next(line)) {
             ++lineNumber_;
             handleLine(line);
         }
+    }
+
+    // Goes on with the second half as parsed by its own thread: its records in order,
+    // each line it left over handled where it stands.
+    void takeSecondHalf(SecondHalfReader& half) {
+        const int start = lineNumber_;
+        std::size_t taken = 0;
+        for (const DeferredLine& line : half.deferred()) {
+            document_.table.appendTakenFrom(half.records(), line.recordsBefore - taken);
+            taken = line.recordsBefore;
+            lineNumber_ = start + line.lineNumber;
+            handleLine(line.text.c_str());
+        }
+        document_.table.appendTakenFrom(half.records(), half.records().size());
+        lineNumber_ = start + half.lineCount();
     }
 
 private:
@@ -154,6 +176,21 @@ private:
     int lineNumber_ = 0;
 };
 
+// A large file is read in two halves at once when the file can be opened a second time.
+void readLines(std::FILE* stream, DocumentReader&& reader, const char* fileName) {
+    std::size_t split = getenv("ONE_PASS") ? 0 : findSecondHalf(stream, twoHalvesBytes);
+    std::FILE* secondStream = split ? openInput(fileName) : nullptr;
+    SecondHalfReader half;
+    if (secondStream == nullptr || !half.start(secondStream, split)) return reader.read(stream);
+    reader.read(stream, split);
+    // A read error ends the input where it happened, in either half.
+    if (std::ferror(stream)) return;
+    if (half.finish())
+        reader.takeSecondHalf(half);
+    else
+        reader.read(stream);
+}
+
 void readFile(ScriptDocument& document, Diagnostics& diagnostics) {
     const char* fileName = document.fileName->c_str();
     errno = 0;
@@ -163,7 +200,7 @@ void readFile(ScriptDocument& document, Diagnostics& diagnostics) {
             diagnostics.report(Report{ReportKind::OpenFailure, fileName, "Error opening file"});
         return;
     }
-    DocumentReader(document, diagnostics).read(stream);
+    readLines(stream, DocumentReader(document, diagnostics), fileName);
     std::fclose(stream);
     buildCollation(document.properties.abc);
     document.table.sort();
@@ -172,6 +209,10 @@ void readFile(ScriptDocument& document, Diagnostics& diagnostics) {
 }  // namespace
 
 void setInputOpener(InputOpener open) { openInput = open ? open : openBinary; }
+
+void setTwoHalvesBytes(std::size_t bytes) {
+    twoHalvesBytes = bytes ? bytes : kDefaultTwoHalvesBytes;
+}
 
 ScriptDocument readDocument(const char* fileName, Diagnostics& diagnostics) {
     ScriptDocument document;

@@ -2,6 +2,7 @@
 // and position.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 #include "format/Diagnostics.h"
@@ -25,3 +26,7 @@ void readCodeList(const char* line, int& position, char* bytes, int lineNumber,
 // empty file; any other failure is reported as "Error opening file".
 using InputOpener = std::FILE* (*)(const char* fileName);
 void setInputOpener(InputOpener open);
+
+// Test seam: files of at least this many bytes are read in two halves at once, the second
+// by a thread of its own (0 restores the default, 1 MB).
+void setTwoHalvesBytes(std::size_t bytes);

@@ -31,6 +31,13 @@ void DefinitionTable::removeLast() {
     if (!records_.empty()) records_.pop_back();
 }
 
+void DefinitionTable::appendTakenFrom(DefinitionTable& other, std::size_t count) {
+    for (; count > 0 && !other.records_.empty(); --count) {
+        appendRecord(other.records_.front());
+        other.records_.pop_front();
+    }
+}
+
 void DefinitionTable::padToMinimum() {
     while (records_.size() < kMinimumRecords) appendBlank();
 }

@@ -24,6 +24,9 @@ public:
     void appendRecord(const CharDef& record);
     void appendBlank();
     void removeLast();
+    // Moves the first count records of other (all it has, at most) to the end of this
+    // table; other gives back its memory as they go.
+    void appendTakenFrom(DefinitionTable& other, std::size_t count);
     // Appends blank records until the table holds kMinimumRecords.
     void padToMinimum();
 
