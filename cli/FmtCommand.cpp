@@ -30,13 +30,14 @@ namespace {
 
 int writeToStream(ScriptDocument& document, CommandIo& io) {
     useBinaryMode(io.out);  // the writer writes its own CR LF
-    if (!writeDocumentTo(document, io.out)) return failure("cannot write standard output", io);
+    if (!writeDocumentTo(document, io.out, TableSorting::WhenWritten)) return failure("cannot write standard output", io);
     return kExitClean;
 }
 
 int writeToFile(ScriptDocument& document, const std::string& target, CommandIo& io) {
     ReportPrinter printer(target, io.err);
-    if (writeDocument(document, target.c_str(), printer)) return kExitClean;
+    if (writeDocument(document, target.c_str(), printer, TableSorting::WhenWritten))
+        return kExitClean;
     // "Unable to create file" has been printed; a write that failed part-way says nothing.
     if (printer.count() == 0) failure("cannot write " + target, io);
     return kExitFailure;
@@ -53,7 +54,8 @@ int runFmt(const CommandArgs& args, CommandIo& io) {
     const std::string& fileName = parsed.files[0];
     if (!checkReadable(fileName, io)) return kExitFailure;
     ReportPrinter printer(fileName, io.err);
-    ScriptDocument document = readDocument(fileName.c_str(), printer);
+    // Nothing shows the table: it is sorted only as it is written.
+    ScriptDocument document = readDocument(fileName.c_str(), printer, TableSorting::WhenWritten);
     if (printer.openFailed()) return failure("cannot read " + fileName, io);
 
     if (inPlace) return writeToFile(document, fileName, io);

@@ -10,13 +10,17 @@ void appendCodeList(std::string& out, const char* bytes) {
         out += " 0";
         return;
     }
+    // Built on the stack and appended once: the writer calls this for every field.
+    char text[4 * kFieldCapacity];
+    std::size_t length = 0;
     for (std::size_t index = 0; index < kFieldCapacity && bytes[index] != '\0'; ++index) {
         unsigned value = static_cast<unsigned char>(bytes[index]);
-        out += ' ';
-        if (value >= 100) out += static_cast<char>('0' + value / 100);
-        out += static_cast<char>('0' + value / 10 % 10);
-        out += static_cast<char>('0' + value % 10);
+        text[length++] = ' ';
+        if (value >= 100) text[length++] = static_cast<char>('0' + value / 100);
+        text[length++] = static_cast<char>('0' + value / 10 % 10);
+        text[length++] = static_cast<char>('0' + value % 10);
     }
+    out.append(text, length);
 }
 
 std::string decimalText(const char* bytes) {

@@ -191,7 +191,7 @@ void readLines(std::FILE* stream, DocumentReader&& reader, const char* fileName)
         reader.read(stream);
 }
 
-void readFile(ScriptDocument& document, Diagnostics& diagnostics) {
+void readFile(ScriptDocument& document, Diagnostics& diagnostics, TableSorting sorting) {
     const char* fileName = document.fileName->c_str();
     errno = 0;
     std::FILE* stream = openInput(fileName);
@@ -203,7 +203,7 @@ void readFile(ScriptDocument& document, Diagnostics& diagnostics) {
     readLines(stream, DocumentReader(document, diagnostics), fileName);
     std::fclose(stream);
     buildCollation(document.properties.abc);
-    document.table.sort();
+    if (sorting == TableSorting::InPlace) document.table.sort();
 }
 
 }  // namespace
@@ -214,12 +214,13 @@ void setTwoHalvesBytes(std::size_t bytes) {
     twoHalvesBytes = bytes ? bytes : kDefaultTwoHalvesBytes;
 }
 
-ScriptDocument readDocument(const char* fileName, Diagnostics& diagnostics) {
+ScriptDocument readDocument(const char* fileName, Diagnostics& diagnostics,
+                            TableSorting sorting) {
     ScriptDocument document;
     buildCollation(std::nullopt);
     if (fileName != nullptr) {
         document.fileName = fileName;
-        readFile(document, diagnostics);
+        readFile(document, diagnostics, sorting);
     }
     // Also when the input could not be set up: the grid always needs seven rows.
     document.table.padToMinimum();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <new>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -333,22 +334,36 @@ SortKey* radixSort(SortKey* keys, SortKey* spare, std::size_t count) {
     return keys;
 }
 
+// Sorts keys for the records into block (two key arrays) and returns the array holding
+// the result; null when the keys do not stand for precedes under this collation.
+SortKey* sortKeys(const std::deque<CharDef>& records, const CollationTable& collation,
+                  void* block) {
+    SortKey* keys = static_cast<SortKey*>(block);
+    buildKeysInHalves(records, keys, collation);
+    return radixSort(keys, keys + records.size(), records.size());
+}
+
+constexpr std::size_t kKeyBytesPerRecord = 2 * sizeof(SortKey);
+
+// The key arrays for the records, or null when they cannot be had or the keys would not
+// stand for precedes under this collation.
+void* allocateKeyArrays(std::size_t count, const CollationTable& collation) {
+    if (count == 0 || count > UINT32_MAX || count > SIZE_MAX / kKeyBytesPerRecord ||
+        !ranksAreDistinct(collation))
+        return nullptr;
+    return allocateKeys(count * kKeyBytesPerRecord);
+}
+
 // False when the key array cannot be had; the caller then merges the records themselves.
 bool sortByKeys(std::deque<CharDef>& records, const CollationTable& collation) {
     std::size_t count = records.size();
-    constexpr std::size_t kBytesPerRecord = 2 * sizeof(SortKey);
-    if (count == 0 || count > UINT32_MAX || count > SIZE_MAX / kBytesPerRecord ||
-        !ranksAreDistinct(collation))
-        return false;
-    void* block = allocateKeys(count * kBytesPerRecord);
+    void* block = allocateKeyArrays(count, collation);
     if (block == nullptr) return false;
-    SortKey* keys = static_cast<SortKey*>(block);
-    SortKey* spare = keys + count;
-    buildKeysInHalves(records, keys, collation);
-    SortKey* sorted = radixSort(keys, spare, count);
+    SortKey* sorted = sortKeys(records, collation, block);
     // The bare indexes, four bytes a record in the other array, keep the permutation's
     // lookups in cache.
-    auto* indexes = reinterpret_cast<std::uint32_t*>(sorted == keys ? spare : keys);
+    SortKey* other = sorted == block ? sorted + count : static_cast<SortKey*>(block);
+    auto* indexes = reinterpret_cast<std::uint32_t*>(other);
     for (std::size_t index = 0; index < count; ++index)
         indexes[index] = static_cast<std::uint32_t>(sorted[index].order);
     applyOrder(records, indexes);
@@ -388,6 +403,26 @@ void insertLast(std::deque<CharDef>& records, const CollationTable& collation) {
 }
 
 }  // namespace
+
+std::vector<std::uint32_t> sortedPositions(const std::deque<CharDef>& records,
+                                           const CollationTable& collation) {
+    std::vector<std::uint32_t> positions;
+    if (records.size() <= kStaticSortBufferRecords ||
+        firstDescent(records, collation) == records.size())
+        return positions;
+    void* block = allocateKeyArrays(records.size(), collation);
+    if (block == nullptr) return positions;
+    try {
+        positions.resize(records.size());
+        const SortKey* sorted = sortKeys(records, collation, block);
+        for (std::size_t index = 0; index < records.size(); ++index)
+            positions[index] = static_cast<std::uint32_t>(sorted[index].order);
+    } catch (const std::bad_alloc&) {
+        positions.clear();
+    }
+    releaseKeys(block);
+    return positions;
+}
 
 void setSortBufferAllocator(SortBufferAllocator allocate, SortBufferReleaser release) {
     allocateBuffer = allocate ? allocate : allocateWithNew;

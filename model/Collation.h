@@ -7,6 +7,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/CharDef.h"
 
@@ -35,6 +36,12 @@ constexpr std::size_t kStaticSortBufferRecords = 117;
 // asks for a buffer as large as the table, halving the request on failure down to the
 // static buffer, so it never fails for lack of memory.
 void stableSortDefinitions(std::deque<CharDef>& records, const CollationTable& collation);
+
+// Where each record would stand after stableSortDefinitions, without moving any: the
+// record at positions[k] comes k-th. Empty when the records are in order already, when
+// there are few of them, or when the memory for it cannot be had; the caller then sorts.
+std::vector<std::uint32_t> sortedPositions(const std::deque<CharDef>& records,
+                                           const CollationTable& collation);
 
 // Test seam: the function that obtains a sort buffer of n records (nullptr for failure)
 // and the one that releases it. Passing nullptr restores the defaults.

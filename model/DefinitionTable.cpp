@@ -48,6 +48,10 @@ void DefinitionTable::sort(const CollationTable& collation) {
     stableSortDefinitions(records_, collation);
 }
 
+std::vector<std::uint32_t> DefinitionTable::sortedPositions() const {
+    return ::sortedPositions(records_, programCollation());
+}
+
 std::optional<std::size_t> DefinitionTable::indexOf(const CharFields& values) const {
     for (std::size_t index = 0; index < records_.size(); ++index)
         if (records_[index].sameFields(values)) return index;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "format/FileReplacement.h"
@@ -143,6 +144,25 @@ TEST_F(Writer, LargeTableLineForLine) {
     }
     expected += "\\End-of-file\r\n";
     EXPECT_EQ(write(), expected);
+}
+
+// qfm fmt writes a large table in sorted order without moving its records; the bytes are
+// those of sorting it first.
+TEST_F(Writer, WritingInSortedOrderLeavesTheTableAndWritesTheSameBytes) {
+    std::mt19937 random(5);
+    for (int index = 0; index < 70000; ++index) {
+        std::string source(1 + random() % 3, 'a');
+        for (char& byte : source) byte = "ab\xE9"[random() % 3];
+        document.table.appendRecord(record(source.c_str(), 0, {"A"}, std::to_string(index).c_str()));
+    }
+    ScriptDocument unmoved = document;
+    std::string path = folder.file("in-order.qfm");
+    std::FILE* stream = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(writeDocumentTo(unmoved, stream, TableSorting::WhenWritten));
+    std::fclose(stream);
+    for (std::size_t index = 0; index < document.table.size(); ++index)
+        ASSERT_TRUE(sameRecord(unmoved.table.at(index), document.table.at(index))) << index;
+    EXPECT_EQ(readBytes(path), write());
 }
 
 TEST_F(Writer, WriteCodeList) {

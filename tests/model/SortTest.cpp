@@ -85,10 +85,14 @@ std::deque<CharDef> randomTable(std::size_t size, unsigned seed) {
     return records;
 }
 
-void expectSortedLikeStableSort(std::deque<CharDef> records, const CollationTable& collation) {
-    std::deque<CharDef> expected = records;
-    std::stable_sort(expected.begin(), expected.end(),
+std::deque<CharDef> stableSorted(std::deque<CharDef> records, const CollationTable& collation) {
+    std::stable_sort(records.begin(), records.end(),
                      [&](const CharDef& a, const CharDef& b) { return precedes(a, b, collation); });
+    return records;
+}
+
+void expectSortedLikeStableSort(std::deque<CharDef> records, const CollationTable& collation) {
+    std::deque<CharDef> expected = stableSorted(records, collation);
     stableSortDefinitions(records, collation);
     ASSERT_EQ(records.size(), expected.size());
     for (std::size_t index = 0; index < records.size(); ++index)
@@ -204,6 +208,18 @@ std::deque<CharDef> generatedTable(std::size_t size, std::mt19937& random) {
     return records;
 }
 
+// The same order as positions, the records left where they are; nothing when they are
+// already in order.
+void expectPositionsLikeStableSort(const std::deque<CharDef>& records,
+                                   const CollationTable& collation) {
+    std::deque<CharDef> expected = stableSorted(records, collation);
+    std::vector<std::uint32_t> positions = sortedPositions(records, collation);
+    bool inOrder = std::equal(records.begin(), records.end(), expected.begin(), sameRecord);
+    ASSERT_EQ(positions.empty(), inOrder);
+    for (std::size_t index = 0; index < positions.size(); ++index)
+        ASSERT_TRUE(sameRecord(records[positions[index]], expected[index])) << "position " << index;
+}
+
 // An ABC text of random length over random bytes, repeats included.
 std::string randomAbc(std::mt19937& random) {
     std::string abc;
@@ -241,6 +257,7 @@ TEST_F(SortBuffer, MatchesStableSortOnGeneratedTables) {
             break;
         }
         SCOPED_TRACE(testing::Message() << "round " << round);
+        expectPositionsLikeStableSort(records, collation);
         expectSortedLikeStableSort(records, collation);
     }
 }
