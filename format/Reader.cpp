@@ -178,7 +178,7 @@ private:
 
 // A large file is read in two halves at once when the file can be opened a second time.
 void readLines(std::FILE* stream, DocumentReader&& reader, const char* fileName) {
-    std::size_t split = getenv("ONE_PASS") ? 0 : findSecondHalf(stream, twoHalvesBytes);
+    std::size_t split = findSecondHalf(stream, twoHalvesBytes);
     std::FILE* secondStream = split ? openInput(fileName) : nullptr;
     SecondHalfReader half;
     if (secondStream == nullptr || !half.start(secondStream, split)) return reader.read(stream);
