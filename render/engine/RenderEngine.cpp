@@ -49,6 +49,10 @@ std::array<Joining, 256> undefinedJoiningTable(const ScriptProperties& propertie
     return table;
 }
 
+Text textOf(const char* input) {
+    return Text{reinterpret_cast<const unsigned char*>(input), std::strlen(input)};
+}
+
 }  // namespace
 
 std::unique_ptr<RenderEngine> RenderEngine::load(const char* path) {
@@ -66,6 +70,9 @@ bool RenderEngine::encode(const char* input, char* output, std::size_t outputSiz
         output[0] = '\0';
         return false;
     }
-    Text text{reinterpret_cast<const unsigned char*>(input), std::strlen(input)};
-    return writeShaped(lookup_, text, output, outputSize);
+    return writeShaped(lookup_, textOf(input), output, outputSize);
+}
+
+ShapingTrace RenderEngine::trace(const std::string& input) const {
+    return traceShaping(lookup_, document_.table, textOf(input.c_str()));
 }

@@ -240,4 +240,41 @@ TEST(EngineReference, EngineMatchesAPlainRendererOfTheRules) {
     }
 }
 
+// The trace names, for each token of the reference, its definition and what it wrote.
+TEST(EngineReference, TraceGivesEachTokenOfThePlainRenderer) {
+    RandomDescriptions random(20261213);
+    ScratchFolder scratch;
+    for (int round = 0; round < 200; ++round) {
+        std::string path = scratch.file("random.qfm", random.description());
+        auto engine = RenderEngine::load(path.c_str());
+        ASSERT_NE(engine, nullptr);
+        IgnoreDiagnostics ignore;
+        ScriptDocument document = readDocument(path.c_str(), ignore);
+        const auto& abc = document.properties.abc;
+        document.table.sort(makeCollation(abc ? abc->c_str() : nullptr));
+
+        for (int sample = 0; sample < 20; ++sample) {
+            std::string text = random.text(0, 40);
+            const std::vector<RefToken> tokens = tokensOf(document, text);
+            const std::vector<std::string> pieces = referencePieces(document, text);
+            const ShapingTrace trace = engine->trace(text);
+            ASSERT_EQ(trace.tokens.size(), tokens.size())
+                << "round " << round << " text \"" << text << "\"";
+            std::size_t position = 0;
+            for (std::size_t k = 0; k < tokens.size(); ++k) {
+                const TracedToken& traced = trace.tokens[k];
+                EXPECT_EQ(traced.position, position);
+                EXPECT_EQ(static_cast<int>(traced.joining), static_cast<int>(tokens[k].joining));
+                EXPECT_EQ(traced.output, pieces[k]);
+                ASSERT_EQ(traced.definition != nullptr, tokens[k].definition != nullptr);
+                if (traced.definition) {
+                    EXPECT_TRUE(traced.definition->sameFields(tokens[k].definition->fields()));
+                }
+                position += traced.length;
+            }
+            EXPECT_EQ(position, text.size());
+        }
+    }
+}
+
 }  // namespace
