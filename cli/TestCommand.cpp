@@ -1,5 +1,6 @@
-// qfm test DEF.qfm TEXT: one text rendered, as the editor's Test dialog shows it; with
-// --cases, every case of a file checked against its expected rendering.
+// qfm test DEF.qfm TEXT: one text rendered, as the editor's Test dialog shows it, with
+// --trace explained token by token; with --cases, every case of a file checked against
+// its expected rendering.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -9,6 +10,8 @@
 #include "cli/Command.h"
 #include "cli/InputFile.h"
 #include "cli/TestCases.h"
+#include "cli/TraceTable.h"
+#include "cli/WrittenDescription.h"
 #include "render/engine/RenderEngine.h"
 
 namespace {
@@ -22,11 +25,28 @@ constexpr std::size_t kMaxOutputPerInputByte = kFieldCapacity;
 
 extern const Command testCommand = {
     "test",
-    "DEF.qfm TEXT | DEF.qfm --cases CASES [--visual]",
+    "DEF.qfm TEXT [--trace] | DEF.qfm --cases CASES [--visual]",
     "print TEXT rendered with DEF.qfm, as the Test dialog does, or check CASES",
     "Renders TEXT with the description DEF.qfm and prints the result and a line break on\n"
     "standard output, its bytes reversed when DEF.qfm is right-to-left, as the editor's\n"
     "Test dialog shows it. TEXT may be of any length.\n"
+    "\n"
+    "  --trace        then print a table of what the engine did with each token of TEXT,\n"
+    "                 one row per token in input order: pos, its first byte's place in\n"
+    "                 TEXT (from 1); bytes and text, its source bytes as a code list and\n"
+    "                 as text (\\xHH for bytes other than printable ASCII); definition,\n"
+    "                 the one that matched by its line in DEF.qfm and its description, or\n"
+    "                 undefined, or the predefined list that gives the byte its class;\n"
+    "                 class, U T R or D; word, its letter's place in the word (alone,\n"
+    "                 first, inner, last; - outside words); links, to the previous and\n"
+    "                 next letter (none, prev, next, both); form, the form written\n"
+    "                 (isolate, final, medial, initial, a word-level special form, the\n"
+    "                 isolate form standing in for an empty one, or unchanged for an\n"
+    "                 undefined byte); output, the bytes written as a code list.\n"
+    "                 With \\ch 98 > { 66, 67, 68, 69 } | b on line 2 of DEF.qfm and\n"
+    "                 \\ch 97 > { 65, 70 } | a on line 3:\n"
+    "                   $ qfm test DEF.qfm 'ba b' --trace\n"
+    "TRACE_EXAMPLE"
     "\n"
     "  --cases CASES  instead, render the input of each case in the file CASES and compare\n"
     "                 it with the case's expected output. A case is one line: the input, a\n"
@@ -94,8 +114,19 @@ int runCases(const RenderEngine& engine, const std::string& casesFile, bool visu
     return failed == 0 ? kExitClean : kExitReports;
 }
 
+// The definitions are named by their lines, which only the file as written still has.
+int printTrace(const RenderEngine& engine, const std::string& description,
+               const std::string& text, CommandIo& io) {
+    std::FILE* stream = std::fopen(description.c_str(), "rb");
+    if (stream == nullptr) return failure("cannot read " + description, io);
+    const WrittenDescription written = readAsWritten(stream, description);
+    std::fclose(stream);
+    printTraceTable(text, engine.trace(text), written, io.out);
+    return kExitClean;
+}
+
 int runTest(const CommandArgs& args, CommandIo& io) {
-    ParsedArguments parsed = parseArguments(args, {"--cases"}, {"--visual"});
+    ParsedArguments parsed = parseArguments(args, {"--cases"}, {"--visual", "--trace"});
     if (parsed.help) return printHelp(testCommand, io);
     if (!parsed.error.empty()) return usageError(testCommand, parsed.error, io);
     const bool withCases = parsed.values.count("--cases") != 0;
@@ -105,6 +136,8 @@ int runTest(const CommandArgs& args, CommandIo& io) {
         return usageError(testCommand, "expects DEF.qfm and TEXT", io);
     if (!withCases && parsed.flags.count("--visual"))
         return usageError(testCommand, "--visual goes with --cases", io);
+    if (withCases && parsed.flags.count("--trace"))
+        return usageError(testCommand, "--trace goes with TEXT, not --cases", io);
 
     const std::string& description = parsed.files[0];
     if (!checkReadable(description, io)) return kExitFailure;
@@ -118,6 +151,7 @@ int runTest(const CommandArgs& args, CommandIo& io) {
         return failure("the rendering of TEXT does not fit", io);
     std::fwrite(output.data(), 1, output.size(), io.out);
     std::fputc('\n', io.out);
+    if (parsed.flags.count("--trace")) return printTrace(*engine, description, parsed.files[1], io);
     return kExitClean;
 }
 
