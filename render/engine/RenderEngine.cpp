@@ -49,10 +49,6 @@ std::array<Joining, 256> undefinedJoiningTable(const ScriptProperties& propertie
     return table;
 }
 
-Text textOf(const char* input) {
-    return Text{reinterpret_cast<const unsigned char*>(input), std::strlen(input)};
-}
-
 }  // namespace
 
 std::unique_ptr<RenderEngine> RenderEngine::load(const char* path) {
@@ -70,9 +66,12 @@ bool RenderEngine::encode(const char* input, char* output, std::size_t outputSiz
         output[0] = '\0';
         return false;
     }
-    return writeShaped(lookup_, textOf(input), output, outputSize);
+    Text text{reinterpret_cast<const unsigned char*>(input), std::strlen(input)};
+    return writeShaped(lookup_, text, output, outputSize);
 }
 
 ShapingTrace RenderEngine::trace(const std::string& input) const {
-    return traceShaping(lookup_, document_.table, textOf(input.c_str()));
+    // Up to a zero byte, as encode reads it.
+    Text text{reinterpret_cast<const unsigned char*>(input.c_str()), std::strlen(input.c_str())};
+    return traceShaping(lookup_, document_.table, text);
 }
