@@ -14,6 +14,7 @@ inline unsigned shapeState(WordPosition position, bool linkedPrev, bool linkedNe
 }
 constexpr unsigned kShapeStates = 16;
 
+// What shapeState packed, unpacked for the trace.
 struct ShapeStateParts {
     WordPosition position;
     bool linkedPrev;

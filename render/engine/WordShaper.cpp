@@ -46,7 +46,6 @@ struct NoObserver {
     void written(std::size_t, const Token&, unsigned) {}
 };
 
-
 // A letter's state is known once the next token shows whether another letter follows in
 // its word, so each letter waits, with the transparent tokens it owns, in a group: input
 // [groupStart, position). Transparent tokens before a word's first letter join its group;
@@ -64,8 +63,8 @@ bool shapeText(const TokenLookup& lookup, const Text& input, char* output, std::
     const Shape* letter = nullptr;
     const Shape* alone = nullptr;  // the waiting letter when its group holds nothing else
     std::size_t groupStart = 0;
-    // Writes the waiting group in state; false when it does not fit.
-    // A letter alone in its group is the token [from, to).
+    // Writes the waiting group in state; false when it does not fit. A letter alone in
+    // its group is the token [from, to).
     auto putGroup = [&lookup, text, last, &observer](const Shape* aloneLetter, std::size_t from,
                                                      std::size_t to, unsigned state, char*& at) {
         if (aloneLetter != nullptr) {
