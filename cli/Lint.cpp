@@ -8,63 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "format/CodeList.h"
-#include "format/DefinitionLine.h"
-#include "format/LineInput.h"
+#include "cli/WrittenDescription.h"
 #include "model/Collation.h"
 
 namespace {
-
-// The predefined lists in the order the engine asks them for an undefined byte's class.
-struct ListMarker {
-    const char* prefix;
-    const char* name;
-};
-constexpr ListMarker kPredefinedLists[] = {
-    {"\\define_diacr ", "\\define_diacr"},
-    {"\\define_char2 ", "\\define_char2"},
-    {"\\define_char4 ", "\\define_char4"},
-};
-constexpr std::size_t kListCount = std::size(kPredefinedLists);
-constexpr char kAbcPrefix[] = "\\abc ";
-
-// A text the file gives on its own line; the reader keeps the last one.
-struct PlacedText {
-    std::string text;
-    int line = 0;
-};
-
-// The file as written: each definition with its line, and the lists with theirs.
-struct WrittenDescription {
-    DefinitionTable table;
-    std::vector<int> definitionLines;  // by table index
-    PlacedText abc;
-    PlacedText lists[kListCount];
-};
-
-bool startsWith(const char* line, const char* prefix) {
-    return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
-}
-
-WrittenDescription readAsWritten(std::FILE* stream, const std::string& caption) {
-    WrittenDescription written;
-    IgnoreDiagnostics ignore;  // the reader's own run reports the problems
-    LineInput input(stream);
-    LineBuffer line;
-    for (int number = 1; input.next(line); ++number) {
-        if (startsWith(line, "\\ch")) {
-            const std::size_t before = written.table.size();
-            readDefinitionLine(line, number, caption, written.table, ignore);
-            if (written.table.size() > before) written.definitionLines.push_back(number);
-        } else if (startsWith(line, kAbcPrefix)) {
-            written.abc = {line + std::strlen(kAbcPrefix), number};
-        }
-        for (std::size_t list = 0; list < kListCount; ++list)
-            if (startsWith(line, kPredefinedLists[list].prefix))
-                written.lists[list] = {line + std::strlen(kPredefinedLists[list].prefix), number};
-    }
-    return written;
-}
 
 class Linter {
 public:
@@ -101,9 +48,8 @@ private:
         for (std::size_t index : order) {
             const CharDef& record = table.at(index);
             if (record.source[0] == '\0' || isSentinel(record.source)) continue;
-            const std::string key = std::string(record.source) + '\0' + record.precededBy + '\0' +
-                                    record.followedBy;
-            const auto [first, inserted] = firstLine.emplace(key, written_.definitionLines[index]);
+            const auto [first, inserted] =
+                firstLine.emplace(matchKey(record), written_.definitionLines[index]);
             if (!inserted)
                 add(written_.definitionLines[index],
                     "never used: the definition on line " + std::to_string(first->second) +

@@ -68,18 +68,20 @@ std::vector<TestCase> parseCases(const std::string& text, std::vector<CaseLineEr
     return cases;
 }
 
-std::string quoteBytes(const std::string& bytes) {
-    std::string quoted = "\"";
+std::string escapeBytes(const std::string& bytes) {
+    std::string escaped;
     for (unsigned char byte : bytes) {
         if (byte == '\\') {
-            quoted += "\\\\";
+            escaped += "\\\\";
         } else if (byte >= 0x20 && byte < 0x7F) {
-            quoted += static_cast<char>(byte);
+            escaped += static_cast<char>(byte);
         } else {
             char escape[5];
             std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-            quoted += escape;
+            escaped += escape;
         }
     }
-    return quoted + "\"";
+    return escaped;
 }
+
+std::string quoteBytes(const std::string& bytes) { return "\"" + escapeBytes(bytes) + "\""; }

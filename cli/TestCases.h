@@ -20,6 +20,8 @@ struct CaseLineError {
 // before a line break is dropped. errors gets each line that is not a case.
 std::vector<TestCase> parseCases(const std::string& text, std::vector<CaseLineError>& errors);
 
-// Bytes between double quotes, \xHH for those that are not printable ASCII and \\ for a
-// backslash, so that a report can be pasted back into a case file.
+// Bytes as a case file writes them: \xHH for those that are not printable ASCII, and
+// \\ for a backslash.
+std::string escapeBytes(const std::string& bytes);
+// The same between double quotes, so that a report can be pasted back into a case file.
 std::string quoteBytes(const std::string& bytes);

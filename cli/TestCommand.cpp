@@ -1,5 +1,6 @@
-// qfm test DEF.qfm TEXT: one text rendered, as the editor's Test dialog shows it; with
-// --cases, every case of a file checked against its expected rendering.
+// qfm test DEF.qfm TEXT: one text rendered, as the editor's Test dialog shows it, with
+// --trace explained token by token; with --cases, every case of a file checked against
+// its expected rendering.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -9,6 +10,8 @@
 #include "cli/Command.h"
 #include "cli/InputFile.h"
 #include "cli/TestCases.h"
+#include "cli/TraceTable.h"
+#include "cli/WrittenDescription.h"
 #include "render/engine/RenderEngine.h"
 
 namespace {
@@ -22,12 +25,14 @@ constexpr std::size_t kMaxOutputPerInputByte = kFieldCapacity;
 
 extern const Command testCommand = {
     "test",
-    "DEF.qfm TEXT | DEF.qfm --cases CASES [--visual]",
+    "DEF.qfm TEXT [--trace] | DEF.qfm --cases CASES [--visual]",
     "print TEXT rendered with DEF.qfm, as the Test dialog does, or check CASES",
     "Renders TEXT with the description DEF.qfm and prints the result and a line break on\n"
     "standard output, its bytes reversed when DEF.qfm is right-to-left, as the editor's\n"
     "Test dialog shows it. TEXT may be of any length.\n"
     "\n"
+    "  --trace        then print a table of what the engine did with each token of TEXT,\n"
+    "                 one row per token in input order (see below).\n"
     "  --cases CASES  instead, render the input of each case in the file CASES and compare\n"
     "                 it with the case's expected output. A case is one line: the input, a\n"
     "                 tab, the expected output, both raw bytes where \\xHH (two hex digits,\n"
@@ -38,6 +43,34 @@ extern const Command testCommand = {
     "                 N passed, M failed.\n"
     "  --visual       compare with the output reversed when DEF.qfm is right-to-left, as\n"
     "                 TEXT is printed; without it, in the engine's (logical) order.\n"
+    "\n"
+    "The --trace table has these columns:\n"
+    "  pos         where the token starts in TEXT, from 1\n"
+    "  bytes, text its source bytes as a code list and as text (\\xHH for bytes other than\n"
+    "              printable ASCII, \\\\ for a backslash)\n"
+    "  definition  the definition that matched, by its line in DEF.qfm as written and its\n"
+    "              description; or, for a byte no definition matches, undefined or the\n"
+    "              predefined list that gives its class (diacritic, non-connector,\n"
+    "              connector) with the list's line\n"
+    "  class       U non-joining, T transparent, R joins the previous letter, D both\n"
+    "  word        the place of the token's letter in its word: alone, first, inner, last\n"
+    "              (- for a U token, which is in no word)\n"
+    "  links       its links to the previous and the next letter: none, prev, next, both\n"
+    "  form        isolate, final, medial, initial, a word-level special form (word\n"
+    "              alone, word initial, word final connected, word final non-connected),\n"
+    "              \"isolate (final empty)\" and the like when the isolate form stands in\n"
+    "              for an empty one, unchanged for a byte no definition matches\n"
+    "  output      the bytes written, as a code list (nothing when none)\n"
+    "\n"
+    "For example, with \\ch 98 > { 66, 67, 68, 69 } | b on line 2 of DEF.qfm and\n"
+    "\\ch 97 > { 65, 70 } | a on line 3:\n"
+    "    $ qfm test DEF.qfm 'ba b' --trace\n"
+    "    DF B\n"
+    "    pos  bytes  text  definition  class  word   links  form       output\n"
+    "    1    98     \"b\"   line 2 \"b\"  D      first  next   initial    68\n"
+    "    2    97     \"a\"   line 3 \"a\"  R      last   prev   final      70\n"
+    "    3    32     \" \"   undefined   U      -      -      unchanged  32\n"
+    "    4    98     \"b\"   line 2 \"b\"  D      alone  none   isolate    66\n"
     "\n"
     "Exit status: 0 rendered or every case passed, 1 a case failed, 2 unusable arguments,\n"
     "a file that cannot be read or a line of CASES that is not a case.\n",
@@ -94,8 +127,19 @@ int runCases(const RenderEngine& engine, const std::string& casesFile, bool visu
     return failed == 0 ? kExitClean : kExitReports;
 }
 
+// The definitions are named by their lines, which only the file as written still has.
+int printTrace(const RenderEngine& engine, const std::string& description,
+               const std::string& text, CommandIo& io) {
+    std::FILE* stream = std::fopen(description.c_str(), "rb");
+    if (stream == nullptr) return failure("cannot read " + description, io);
+    const WrittenDescription written = readAsWritten(stream, description);
+    std::fclose(stream);
+    printTraceTable(text, engine.trace(text), written, io.out);
+    return kExitClean;
+}
+
 int runTest(const CommandArgs& args, CommandIo& io) {
-    ParsedArguments parsed = parseArguments(args, {"--cases"}, {"--visual"});
+    ParsedArguments parsed = parseArguments(args, {"--cases"}, {"--visual", "--trace"});
     if (parsed.help) return printHelp(testCommand, io);
     if (!parsed.error.empty()) return usageError(testCommand, parsed.error, io);
     const bool withCases = parsed.values.count("--cases") != 0;
@@ -105,6 +149,8 @@ int runTest(const CommandArgs& args, CommandIo& io) {
         return usageError(testCommand, "expects DEF.qfm and TEXT", io);
     if (!withCases && parsed.flags.count("--visual"))
         return usageError(testCommand, "--visual goes with --cases", io);
+    if (withCases && parsed.flags.count("--trace"))
+        return usageError(testCommand, "--trace goes with TEXT, not --cases", io);
 
     const std::string& description = parsed.files[0];
     if (!checkReadable(description, io)) return kExitFailure;
@@ -118,6 +164,7 @@ int runTest(const CommandArgs& args, CommandIo& io) {
         return failure("the rendering of TEXT does not fit", io);
     std::fwrite(output.data(), 1, output.size(), io.out);
     std::fputc('\n', io.out);
+    if (parsed.flags.count("--trace")) return printTrace(*engine, description, parsed.files[1], io);
     return kExitClean;
 }
 

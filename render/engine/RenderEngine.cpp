@@ -69,3 +69,9 @@ bool RenderEngine::encode(const char* input, char* output, std::size_t outputSiz
     Text text{reinterpret_cast<const unsigned char*>(input), std::strlen(input)};
     return writeShaped(lookup_, text, output, outputSize);
 }
+
+ShapingTrace RenderEngine::trace(const std::string& input) const {
+    // Up to a zero byte, as encode reads it.
+    Text text{reinterpret_cast<const unsigned char*>(input.c_str()), std::strlen(input.c_str())};
+    return traceShaping(lookup_, document_.table, text);
+}

@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #include "model/ScriptDocument.h"
+#include "render/engine/ShapingTrace.h"
 #include "render/engine/TokenLookup.h"
 
 class RenderEngine {
@@ -21,6 +23,10 @@ public:
     // included). False for a null pointer, a size of 0 or an output that does not fit;
     // output then holds the longest prefix of whole forms that fits, terminated.
     bool encode(const char* input, char* output, std::size_t outputSize) const;
+
+    // Renders input (up to a zero byte) as encode does, and records what happened to
+    // each token (qfm test --trace); encode never pays for this.
+    ShapingTrace trace(const std::string& input) const;
 
     bool rightToLeft() const { return document_.properties.rightToLeft != 0; }
 

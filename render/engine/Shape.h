@@ -14,6 +14,16 @@ inline unsigned shapeState(WordPosition position, bool linkedPrev, bool linkedNe
 }
 constexpr unsigned kShapeStates = 16;
 
+// What shapeState packed, unpacked for the trace.
+struct ShapeStateParts {
+    WordPosition position;
+    bool linkedPrev;
+    bool linkedNext;
+};
+inline ShapeStateParts partsOfState(unsigned state) {
+    return {static_cast<WordPosition>(state >> 2), (state >> 1 & 1) != 0, (state & 1) != 0};
+}
+
 struct Shape {
     Joining joining;
     bool linksNext;       // a letter that has a next one in its word links to it

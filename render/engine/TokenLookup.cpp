@@ -1,5 +1,7 @@
 #include "render/engine/TokenLookup.h"
 
+#include <functional>
+
 TokenLookup::TokenLookup(const DefinitionTable& table,
                          const std::array<Joining, 256>& undefinedJoining)
     : index_(table) {
@@ -33,4 +35,12 @@ Token TokenLookup::search(Text text, std::size_t position) const {
     SourceIndex::Match match = index_.match(text, position);
     if (match.definition != nullptr) return {&shapes_[match.record], match.length};
     return {&undefined_[text.bytes[position]], 1};
+}
+
+std::optional<std::size_t> TokenLookup::recordOf(const Shape& shape) const {
+    // std::less orders any two pointers, also those into different arrays.
+    const std::less<const Shape*> before;
+    if (before(&shape, shapes_.data()) || !before(&shape, shapes_.data() + shapes_.size()))
+        return std::nullopt;
+    return static_cast<std::size_t>(&shape - shapes_.data());
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "model/DefinitionTable.h"
@@ -31,6 +32,10 @@ public:
         }
         return search(text, position);
     }
+
+    // The index in the table of the definition whose shape this is; nothing for the shape
+    // of an undefined byte.
+    std::optional<std::size_t> recordOf(const Shape& shape) const;
 
 private:
     Token search(Text text, std::size_t position) const;

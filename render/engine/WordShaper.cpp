@@ -29,23 +29,30 @@ struct Written {
 
 // Writes the tokens of input [from, to), all in one state. They are cut again from the
 // input, which gives the same tokens since from is the start of a token.
+template <class Observer>
 Written putTokens(const TokenLookup& lookup, Text text, std::size_t from, std::size_t to,
-                  unsigned state, char* out, const char* last) {
+                  unsigned state, char* out, const char* last, Observer& observer) {
     for (std::size_t position = from; position < to;) {
         Token token = lookup.at(text, position);
         if (!put(*token.shape, state, out, last)) return {out, false};
+        observer.written(position, token, state);
         position += token.length;
     }
     return {out, true};
 }
 
-}  // namespace
+// The observer of writeShaped: its calls compile to nothing.
+struct NoObserver {
+    void written(std::size_t, const Token&, unsigned) {}
+};
 
 // A letter's state is known once the next token shows whether another letter follows in
 // its word, so each letter waits, with the transparent tokens it owns, in a group: input
 // [groupStart, position). Transparent tokens before a word's first letter join its group;
 // a word of transparent tokens only is one group without a letter.
-bool writeShaped(const TokenLookup& lookup, const Text& input, char* output, std::size_t outputSize) {
+template <class Observer>
+bool shapeText(const TokenLookup& lookup, const Text& input, char* output, std::size_t outputSize,
+               Observer& observer) {
     const Text text = input;
     char* out = output;
     const char* const last = output + outputSize - 1;
@@ -56,11 +63,16 @@ bool writeShaped(const TokenLookup& lookup, const Text& input, char* output, std
     const Shape* letter = nullptr;
     const Shape* alone = nullptr;  // the waiting letter when its group holds nothing else
     std::size_t groupStart = 0;
-    // Writes the waiting group in state; false when it does not fit.
-    auto putGroup = [&lookup, text, last](const Shape* aloneLetter, std::size_t from,
-                                          std::size_t to, unsigned state, char*& at) {
-        if (aloneLetter != nullptr) return put(*aloneLetter, state, at, last);
-        Written written = putTokens(lookup, text, from, to, state, at, last);
+    // Writes the waiting group in state; false when it does not fit. A letter alone in
+    // its group is the token [from, to).
+    auto putGroup = [&lookup, text, last, &observer](const Shape* aloneLetter, std::size_t from,
+                                                     std::size_t to, unsigned state, char*& at) {
+        if (aloneLetter != nullptr) {
+            if (!put(*aloneLetter, state, at, last)) return false;
+            observer.written(from, Token{aloneLetter, to - from}, state);
+            return true;
+        }
+        Written written = putTokens(lookup, text, from, to, state, at, last, observer);
         at = written.out;
         return written.fits;
     };
@@ -80,10 +92,12 @@ bool writeShaped(const TokenLookup& lookup, const Text& input, char* output, std
                     break;
                 }
             }
-            if (!put(shape, shapeState(WordPosition::Inner, false, false), out, last)) {
+            const unsigned outside = shapeState(WordPosition::Inner, false, false);
+            if (!put(shape, outside, out, last)) {
                 fits = false;
                 break;
             }
+            observer.written(position, token, outside);
         } else if (!inWord) {
             inWord = true;
             first = true;
@@ -116,4 +130,16 @@ bool writeShaped(const TokenLookup& lookup, const Text& input, char* output, std
     }
     *out = '\0';
     return fits;
+}
+
+}  // namespace
+
+bool writeShaped(const TokenLookup& lookup, const Text& text, char* output, std::size_t outputSize) {
+    NoObserver none;
+    return shapeText(lookup, text, output, outputSize, none);
+}
+
+bool writeShapedObserved(const TokenLookup& lookup, const Text& text, char* output,
+                         std::size_t outputSize, TokenObserver& observer) {
+    return shapeText(lookup, text, output, outputSize, observer);
 }

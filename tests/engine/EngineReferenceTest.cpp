@@ -1,7 +1,7 @@
 // The engine against a plain renderer written straight from the rules, token by token
 // with no tables and no shortcuts, on random descriptions and texts over a small
 // alphabet (so that sources, contexts, words and special forms collide often), byte
-// for byte, also into buffers too small for the result.
+// for byte, also into buffers too small for the result, and the trace token by token.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -201,6 +201,27 @@ private:
     std::mt19937 random_;
 };
 
+// The trace names, for each token of the reference, its definition and what it wrote.
+void expectTraceOfReference(const RenderEngine& engine, const ScriptDocument& document,
+                            const std::string& text, const std::vector<std::string>& pieces) {
+    const std::vector<RefToken> tokens = tokensOf(document, text);
+    const ShapingTrace trace = engine.trace(text);
+    ASSERT_EQ(trace.tokens.size(), tokens.size());
+    std::size_t position = 0;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        const TracedToken& traced = trace.tokens[k];
+        EXPECT_EQ(traced.position, position);
+        EXPECT_EQ(static_cast<int>(traced.joining), static_cast<int>(tokens[k].joining));
+        EXPECT_EQ(traced.output, pieces[k]);
+        ASSERT_EQ(traced.definition != nullptr, tokens[k].definition != nullptr);
+        if (traced.definition) {
+            EXPECT_TRUE(traced.definition->sameFields(tokens[k].definition->fields()));
+        }
+        position += traced.length;
+    }
+    EXPECT_EQ(position, text.size());
+}
+
 TEST(EngineReference, EngineMatchesAPlainRendererOfTheRules) {
     RandomDescriptions random(20261212);
     std::mt19937 sizes(7);
@@ -223,6 +244,10 @@ TEST(EngineReference, EngineMatchesAPlainRendererOfTheRules) {
             ASSERT_TRUE(engine->encode(text.c_str(), buffer.data(), whole.size() + 1));
             ASSERT_EQ(std::string(buffer.c_str()), whole)
                 << "round " << round << " text \"" << text << "\"";
+            {
+                SCOPED_TRACE("trace of round " + std::to_string(round) + " text \"" + text + "\"");
+                expectTraceOfReference(*engine, document, text, pieces);
+            }
 
             // A smaller buffer keeps the longest prefix of whole pieces that fits.
             std::size_t size = 1 + sizes() % (whole.size() + 1);
