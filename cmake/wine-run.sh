@@ -16,6 +16,17 @@ if [ -z "${DISPLAY:-}" ] || [ -n "${VORLIX_OWN_DISPLAY:-}" ]; then
 fi
 trap stop_virtual_display EXIT
 
+# The Arabic sample's fonts (VORLIX_FONTS, by default the win32 tree's) go in as a user
+# installs a font: copied into the prefix's Fonts folder. A rebuilt font replaces the old.
+install_fonts() {
+  local ttf dest
+  for ttf in "${VORLIX_FONTS:-$here/../build/win32/samples/fonts}"/*.ttf; do
+    [ -f "$ttf" ] || continue
+    dest=$WINEPREFIX/drive_c/windows/Fonts/$(basename "$ttf")
+    cmp -s "$ttf" "$dest" || cp "$ttf" "$dest"
+  done
+}
+
 # One wineboot per prefix; a lock keeps parallel tests from racing to create it.
 mkdir -p "$(dirname "$WINEPREFIX")"
 (
@@ -25,6 +36,7 @@ mkdir -p "$(dirname "$WINEPREFIX")"
     wineserver -w
     touch "$WINEPREFIX/.vorlix-ready"
   fi
+  install_fonts
 ) 9>"$WINEPREFIX.lock"
 
 # Wine's helper processes (wineserver, services, the desktop) outlive the program and

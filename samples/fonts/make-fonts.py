@@ -167,13 +167,15 @@ def encode(font, unicode_map):
 
 
 def fit_vertical_metrics(font):
-    """Line height from the kept glyphs: Amiri's own is made for stacked marks and
-    would make every grid row twice as tall as its letters."""
+    """Line height from the kept glyphs (Amiri's own is made for stacked marks), and the
+    em made that line, as in the cell fonts 8-bit descriptions were written for: the size
+    a description gives its font is then the height of a line, and a grid field holds it."""
     glyf = font["glyf"]
     boxes = [glyf[g] for g in font.getGlyphOrder() if glyf[g].numberOfContours]
     for glyph in boxes:
         glyph.recalcBounds(glyf)
     top, bottom = max(g.yMax for g in boxes), min(g.yMin for g in boxes)
+    font["head"].unitsPerEm = top - bottom
     hhea, os2 = font["hhea"], font["OS/2"]
     hhea.ascent, hhea.descent, hhea.lineGap = top, bottom, 0
     os2.sTypoAscender, os2.sTypoDescender, os2.sTypoLineGap = top, bottom, 0

@@ -82,7 +82,7 @@ class SampleFonts(unittest.TestCase):
             self.assertGreaterEqual(os2.usWinAscent, max(g.yMax for g in kept), family)
             self.assertGreaterEqual(os2.usWinDescent, -min(g.yMin for g in kept), family)
             height = os2.usWinAscent + os2.usWinDescent
-            self.assertLess(height, 2 * font["head"].unitsPerEm, family)
+            self.assertLessEqual(height, 1.25 * font["head"].unitsPerEm, family)
 
 
 if __name__ == "__main__":
