@@ -9,9 +9,9 @@ code page 1256 byte as its character. A byte's glyph sits at the code point the 
 has in code page 1252: Windows edit controls in the ANSI code page draw that one.
 """
 import re
-from copy import deepcopy
 import sys
 import unicodedata
+from copy import deepcopy
 from pathlib import Path
 
 from fontTools import subset
@@ -30,7 +30,7 @@ WITH_WIDTH = {"uni0640": "uni0640.long1"}
 
 
 def read_sample(path):
-    """The sample's font names and its definitions as (source text, {code: form})."""
+    """The sample's font names and its definitions as (source text, [(code, form)])."""
     text = Path(path).read_bytes().decode("cp1256")
     fonts = dict(re.findall(r"^\\(font|sfont) ([^,\r\n]+)", text, re.M))
     definitions = []
@@ -103,10 +103,8 @@ def target_glyphs(amiri, definitions):
             if code not in glyphs:
                 glyphs[code] = form_glyph(amiri, chars, form)
     cmap = amiri.getBestCmap()
-    for byte in range(0x20, 0x100):
+    for byte in set(range(0x20, 0x100)) - set(glyphs):
         char = bytes([byte]).decode("cp1256")
-        if byte in glyphs:
-            continue
         if byte < 0x7F and ord(char) in cmap:
             glyphs[byte] = cmap[ord(char)]
         elif unicodedata.category(char) == "Cf":
@@ -132,7 +130,8 @@ def source_glyphs(amiri):
 
 def build_font(amiri_path, prepare, family, out_path):
     """Amiri cut down to the glyphs PREPARE picks by byte, re-encoded, renamed."""
-    amiri = TTFont(amiri_path)
+    # Amiri's own timestamp: the same sample makes the same fonts, byte for byte.
+    amiri = TTFont(amiri_path, recalcTimestamp=False)
     by_byte = {byte: WITH_WIDTH.get(g, g) for byte, g in prepare(amiri).items()}
     unicode_map = {cp1252_char(b): g for b, g in by_byte.items() if cp1252_char(b) is not None}
 
@@ -187,7 +186,7 @@ def rename(font, family):
     copyright and license records are kept."""
     name = font["name"]
     keep = {n: name.getDebugName(n) for n in (0, 5, 13, 14)}
-    postscript = family.replace(" ", "") + "-Regular"
+    postscript = bare(family) + "-Regular"
     records = {
         0: keep[0] + " Re-encoded for the Vorlix Arabic sample.",
         1: family,
@@ -209,12 +208,13 @@ def main(sample, amiri_path, out_dir):
     out = Path(out_dir)
     out.mkdir(parents=True, exist_ok=True)
     build_font(amiri_path, lambda amiri: target_glyphs(amiri, definitions),
-               target_family, out / file_name(target_family))
-    build_font(amiri_path, source_glyphs, source_family, out / file_name(source_family))
+               target_family, out / f"{bare(target_family)}.ttf")
+    build_font(amiri_path, source_glyphs, source_family, out / f"{bare(source_family)}.ttf")
 
 
-def file_name(family):
-    return family.replace(" ", "") + ".ttf"
+def bare(family):
+    """A family name as file and PostScript names spell it."""
+    return family.replace(" ", "")
 
 
 if __name__ == "__main__":
