@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine with a private prefix inside the build tree
-# (VORLIX_WINEPREFIX overrides it) and a virtual display when none is set.
+# (VORLIX_WINEPREFIX overrides it), the Arabic sample's fonts installed there, and a
+# virtual display when none is set.
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 export WINEPREFIX=${VORLIX_WINEPREFIX:-$(cd "$here/.." && pwd)/build/win32/wineprefix}
