@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine with a private prefix inside the build tree
-# (VORLIX_WINEPREFIX overrides it) and a virtual display when none is set.
+# (VORLIX_WINEPREFIX overrides it), the Arabic sample's fonts installed there, and a
+# virtual display when none is set.
 set -u
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 export WINEPREFIX=${VORLIX_WINEPREFIX:-$(cd "$here/.." && pwd)/build/win32/wineprefix}
@@ -16,6 +17,17 @@ if [ -z "${DISPLAY:-}" ] || [ -n "${VORLIX_OWN_DISPLAY:-}" ]; then
 fi
 trap stop_virtual_display EXIT
 
+# The Arabic sample's fonts (VORLIX_FONTS, by default the win32 tree's) go in as a user
+# installs a font: copied into the prefix's Fonts folder. A rebuilt font replaces the old.
+install_fonts() {
+  local ttf dest
+  for ttf in "${VORLIX_FONTS:-$here/../build/win32/samples/fonts}"/*.ttf; do
+    [ -f "$ttf" ] || continue
+    dest=$WINEPREFIX/drive_c/windows/Fonts/$(basename "$ttf")
+    cmp -s "$ttf" "$dest" || cp "$ttf" "$dest"
+  done
+}
+
 # One wineboot per prefix; a lock keeps parallel tests from racing to create it.
 mkdir -p "$(dirname "$WINEPREFIX")"
 (
@@ -25,6 +37,7 @@ mkdir -p "$(dirname "$WINEPREFIX")"
     wineserver -w
     touch "$WINEPREFIX/.vorlix-ready"
   fi
+  install_fonts
 ) 9>"$WINEPREFIX.lock"
 
 # Wine's helper processes (wineserver, services, the desktop) outlive the program and

@@ -2,7 +2,13 @@
 # Starts the editor under Wine, as `make run [FILE=...]` does. With a display it runs there
 # until the user closes it. Without one it starts a virtual display, seeds the settings so
 # that no first-run message hides the window, waits for the editor to come up, saves a
-# screenshot to build/screenshot.png and ends the editor.
+# screenshot to build/screenshot.png and ends the editor. VORLIX_SHOT_KEYS, xdotool
+# commands run before the screenshot, show more than the grid; docs/screenshot-test.png is
+#   VORLIX_SHOT_KEYS='key ctrl+t sleep 2 key --delay 200 shift+Ccedilla aacute
+#     shift+Uacute shift+Ntilde shift+Egrave iacute shift+Eacute Return' \
+#   make run FILE=samples/arabic.qfm
+# (Arabic letters in code page 1256 are typed as the Latin-1 letters of the same bytes;
+# X turns a lone keysym to lower case unless shift is held.)
 set -u
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 exe=$root/build/win32/app/Vorlix.exe
@@ -34,6 +40,11 @@ seed 'HKCU\Software\Wine\X11 Driver' Managed N
 setsid "$run" "$exe" "${args[@]}" &
 editor=$!
 sleep "${VORLIX_SHOT_DELAY:-8}"
+if [ -n "${VORLIX_SHOT_KEYS:-}" ]; then
+  # shellcheck disable=SC2086  # the commands are words for xdotool
+  xdotool $VORLIX_SHOT_KEYS
+  sleep 3
+fi
 mkdir -p "$(dirname "$shot")"
 import -window root "$shot"
 kill -- -"$editor" 2>/dev/null

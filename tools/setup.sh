@@ -8,6 +8,7 @@ packages=(
   g++-mingw-w64-i686 gcc-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev
   wine wine32:i386 xvfb xauth xdotool imagemagick x11-utils
   libfribidi-bin fonts-dejavu-core time halibut
+  fonts-hosny-amiri python3-fonttools
 )
 
 missing=()

@@ -61,7 +61,7 @@ TEST(RenderCommand, TestPrintsOneTextInDisplayOrder) {
     // lam-alef, space, alef with hamza below + lam + heh; right-to-left, so reversed.
     QfmRun run = qfm({"test", "arabic.qfm", "\xe1\xc7 \xc5\xe1\xe5"});
     EXPECT_EQ(run.status, kExitClean);
-    EXPECT_EQ(withLf(run.out), "\xd5\xc9\xec \xff\n");
+    EXPECT_EQ(withLf(run.out), "\xd9\xcd\xf0 D\n");
 }
 
 TEST(RenderCommand, OutputNamingTheInputOrTheDescriptionIsRefused) {

@@ -201,3 +201,35 @@ TEST_F(GridDisplay, DocumentFontsGoToTheSourceAndFormEditsOnly) {
         }
     }
 }
+
+// The prefix has the Arabic sample's fonts installed: the edits get them by name with
+// DEFAULT_CHARSET and find each byte's glyph through code page 1252 (0x8A, 0x8E and 0x9E,
+// read as 1256, would be characters the fonts lack).
+TEST_F(GridDisplay, TheSampleFontsDrawItsBytes) {
+    open(kFourTypes, "\\font Tessra Naskh 8, 36\r\n\\sfont Tessra Naskh 1256, 18\r\n");
+    const struct {
+        int column;
+        const char* face;
+        const char* bytes;
+    } cases[] = {
+        {kIsolateColumn, "Tessra Naskh 8", "\x80\x8A\x8E\xFF\x59"},
+        {kSourceColumn, "Tessra Naskh 1256", "\xC8\xE1\xF3\x9E\xBF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.face);
+        HWND edit = control(0, c.column);
+        HDC dc = GetDC(edit);
+        const auto font = reinterpret_cast<HFONT>(SendMessageA(edit, WM_GETFONT, 0, 0));
+        const HGDIOBJ previous = SelectObject(dc, font);
+        char face[LF_FACESIZE] = {};
+        GetTextFaceA(dc, sizeof face, face);
+        EXPECT_STREQ(face, c.face);
+        WORD glyphs[8] = {};
+        const int count = static_cast<int>(std::strlen(c.bytes));
+        EXPECT_EQ(GetGlyphIndicesA(dc, c.bytes, count, glyphs, GGI_MARK_NONEXISTING_GLYPHS),
+                  static_cast<DWORD>(count));
+        for (int i = 0; i < count; ++i) EXPECT_NE(glyphs[i], 0xFFFF) << i;
+        SelectObject(dc, previous);
+        ReleaseDC(edit, dc);
+    }
+}

@@ -1,0 +1,223 @@
+#!/usr/bin/python3
+"""Makes the Arabic sample's two 8-bit fonts from Amiri.
+
+    make-fonts.py SAMPLE.qfm AMIRI.ttf OUTDIR
+
+The target font (the family in SAMPLE's \\font) shows each glyph code of SAMPLE's
+definitions as the Arabic form it stands for; the source font (\\sfont) shows each
+code page 1256 byte as its character. A byte's glyph sits at the code point the byte
+has in code page 1252: Windows edit controls in the ANSI code page draw that one.
+"""
+import re
+import sys
+import unicodedata
+from copy import deepcopy
+from pathlib import Path
+
+from fontTools import subset
+from fontTools.ttLib import TTFont, newTable
+from fontTools.ttLib.tables._c_m_a_p import cmap_format_4
+
+# Contextual forms in the order a definition lists them, and the contextual form that
+# each word-level special form (as a word, word-initial, final connected, final not
+# connected) shows: Amiri has no separate swash shapes for them.
+FORMS = ["ISOLATED", "FINAL", "INITIAL", "MEDIAL"]
+SPECIAL_FORMS = ["ISOLATED", "INITIAL", "FINAL", "ISOLATED"]
+SUFFIXES = {"ISOLATED": "", "FINAL": ".fina", "INITIAL": ".init", "MEDIAL": ".medi"}
+# Amiri's tatweel has no width of its own (justification stretches it); one of its
+# stretched forms stands in.
+WITH_WIDTH = {"uni0640": "uni0640.long1"}
+
+
+def read_sample(path):
+    """The sample's font names and its definitions as (source text, [(code, form)])."""
+    text = Path(path).read_bytes().decode("cp1256")
+    fonts = dict(re.findall(r"^\\(font|sfont) ([^,\r\n]+)", text, re.M))
+    definitions = []
+    for source, forms in re.findall(r"^\\ch ([\d ]+)>([^|\r\n]*)", text, re.M):
+        chars = bytes(int(b) for b in source.split()).decode("cp1256")
+        contextual = re.search(r"\{([^}]*)\}", forms)
+        special = re.search(r"\(([^)]*)\)", forms)
+        codes = list(zip(numbers(contextual.group(1) if contextual else forms), FORMS))
+        if special:
+            codes += zip(numbers(special.group(1)), SPECIAL_FORMS)
+        definitions.append((chars, [(code, form) for code, form in codes if code]))
+    return fonts["font"].strip(), fonts["sfont"].strip(), definitions
+
+
+def numbers(text):
+    return [int(n) for n in re.findall(r"\d+", text)]
+
+
+def form_glyph(amiri, chars, form):
+    """Amiri's glyph for CHARS (a letter, or a ligature of two) in FORM."""
+    cmap = amiri.getBestCmap()
+    names = [unicodedata.name(c) for c in chars]
+    if len(chars) > 1:
+        bare = [re.sub(r"^ARABIC (LETTER )?", "", n) for n in names]
+        names = ["ARABIC LIGATURE " + " WITH ".join(bare)]
+    try:
+        return cmap[ord(unicodedata.lookup(f"{names[0]} {form} FORM"))]
+    except KeyError:
+        pass
+    if len(chars) == 1:
+        # Forms Unicode has no presentation form for (alef maksura's initial, say)
+        # go by Amiri's glyph names.
+        name = f"uni{ord(chars):04X}{SUFFIXES[form]}"
+        if name in amiri["glyf"].glyphs:
+            return name
+        if form == "ISOLATED" and ord(chars) in cmap:
+            return cmap[ord(chars)]
+    raise SystemExit(f"make-fonts: Amiri has no {form.lower()} form of {names[0]}")
+
+
+def cp1252_char(byte):
+    """The code point a byte has in code page 1252; None for the five bytes it leaves
+    undefined, which edit controls never draw."""
+    try:
+        return ord(bytes([byte]).decode("cp1252"))
+    except UnicodeDecodeError:
+        return None
+
+
+def spacing_copy(amiri, name, margin=60):
+    """A zero-width glyph (Amiri's marks for ZWJ, LRM, RLM) copied with room of its own,
+    so that a source field holding one shows it."""
+    glyf, hmtx = amiri["glyf"], amiri["hmtx"]
+    if hmtx[name][0] or not glyf[name].numberOfContours:
+        return name
+    copy = deepcopy(glyf[name])
+    copy.coordinates.translate((margin - copy.xMin, 0))
+    copy.recalcBounds(glyf)
+    glyf[name + ".spacing"] = copy
+    hmtx[name + ".spacing"] = (copy.xMax + margin, margin)
+    return name + ".spacing"
+
+
+def target_glyphs(amiri, definitions):
+    """Glyph code -> glyph: the definitions' forms, the ASCII bytes they leave free (they
+    pass through the engine unchanged) and empty glyphs for the zero-width format bytes."""
+    glyphs = {}
+    for chars, codes in definitions:
+        for code, form in codes:
+            if code not in glyphs:
+                glyphs[code] = form_glyph(amiri, chars, form)
+    cmap = amiri.getBestCmap()
+    for byte in set(range(0x20, 0x100)) - set(glyphs):
+        char = bytes([byte]).decode("cp1256")
+        if byte < 0x7F and ord(char) in cmap:
+            glyphs[byte] = cmap[ord(char)]
+        elif unicodedata.category(char) == "Cf":
+            glyphs[byte] = ".null"
+    return glyphs
+
+
+def source_glyphs(amiri):
+    """Byte -> glyph: each code page 1256 character Amiri has, marks in their spacing
+    forms, the invisible format characters as visible marks."""
+    cmap = amiri.getBestCmap()
+    glyphs = {}
+    for byte in range(0x20, 0x100):
+        char = bytes([byte]).decode("cp1256")
+        if unicodedata.category(char) == "Cf":
+            glyphs[byte] = spacing_copy(amiri, cmap[ord(char)])
+        elif unicodedata.category(char) == "Mn":
+            glyphs[byte] = form_glyph(amiri, char, "ISOLATED")
+        elif ord(char) in cmap:
+            glyphs[byte] = cmap[ord(char)]
+    return glyphs
+
+
+def build_font(amiri_path, prepare, family, out_path):
+    """Amiri cut down to the glyphs PREPARE picks by byte, re-encoded, renamed."""
+    # Amiri's own timestamp: the same sample makes the same fonts, byte for byte.
+    amiri = TTFont(amiri_path, recalcTimestamp=False)
+    by_byte = {byte: WITH_WIDTH.get(g, g) for byte, g in prepare(amiri).items()}
+    unicode_map = {cp1252_char(b): g for b, g in by_byte.items() if cp1252_char(b) is not None}
+
+    options = subset.Options()
+    options.layout_features = []
+    options.drop_tables += ["GSUB", "GPOS", "GDEF", "DSIG"]
+    options.notdef_outline = True
+    options.glyph_names = True
+    options.name_IDs = ["*"]
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(glyphs=set(unicode_map.values()))
+    subsetter.subset(amiri)
+
+    encode(amiri, unicode_map)
+    fit_vertical_metrics(amiri)
+    rename(amiri, family)
+    amiri.save(out_path)
+
+
+def encode(font, unicode_map):
+    table = cmap_format_4(4)
+    table.platformID, table.platEncID, table.language = 3, 1, 0
+    table.cmap = unicode_map
+    font["cmap"] = newTable("cmap")
+    font["cmap"].tableVersion = 0
+    font["cmap"].tables = [table]
+    os2 = font["OS/2"]
+    # Latin 1 only: GDI then maps the bytes through code page 1252, as the edit controls do.
+    os2.ulCodePageRange1, os2.ulCodePageRange2 = 1, 0
+    os2.usFirstCharIndex, os2.usLastCharIndex = min(unicode_map), max(unicode_map)
+    os2.recalcUnicodeRanges(font)
+
+
+def fit_vertical_metrics(font):
+    """Line height from the kept glyphs (Amiri's own is made for stacked marks), and the
+    em made that line, as in the cell fonts 8-bit descriptions were written for: the size
+    a description gives its font is then the height of a line, and a grid field holds it."""
+    glyf = font["glyf"]
+    boxes = [glyf[g] for g in font.getGlyphOrder() if glyf[g].numberOfContours]
+    for glyph in boxes:
+        glyph.recalcBounds(glyf)
+    top, bottom = max(g.yMax for g in boxes), min(g.yMin for g in boxes)
+    font["head"].unitsPerEm = top - bottom
+    hhea, os2 = font["hhea"], font["OS/2"]
+    hhea.ascent, hhea.descent, hhea.lineGap = top, bottom, 0
+    os2.sTypoAscender, os2.sTypoDescender, os2.sTypoLineGap = top, bottom, 0
+    os2.usWinAscent, os2.usWinDescent = top, -bottom
+
+
+def rename(font, family):
+    """Names of our own, as the Open Font License asks of a modified version; the
+    copyright and license records are kept."""
+    name = font["name"]
+    keep = {n: name.getDebugName(n) for n in (0, 5, 13, 14)}
+    postscript = bare(family) + "-Regular"
+    records = {
+        0: keep[0] + " Re-encoded for the Vorlix Arabic sample.",
+        1: family,
+        2: "Regular",
+        3: f"{keep[5]};{postscript}",
+        4: family,
+        5: keep[5],
+        6: postscript,
+        13: keep[13],
+        14: keep[14],
+    }
+    name.names = []
+    for name_id, text in records.items():
+        name.setName(text, name_id, 3, 1, 0x409)
+
+
+def main(sample, amiri_path, out_dir):
+    target_family, source_family, definitions = read_sample(sample)
+    out = Path(out_dir)
+    out.mkdir(parents=True, exist_ok=True)
+    build_font(amiri_path, lambda amiri: target_glyphs(amiri, definitions),
+               target_family, out / f"{bare(target_family)}.ttf")
+    build_font(amiri_path, source_glyphs, source_family, out / f"{bare(source_family)}.ttf")
+
+
+def bare(family):
+    """A family name as file and PostScript names spell it."""
+    return family.replace(" ", "")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 4:
+        raise SystemExit(__doc__)
+    main(*sys.argv[1:])
