@@ -123,12 +123,12 @@ TEST_F(QfmTrace, ExplainsEveryByteOfAnArabicWord) {
     const std::string sample = readBytes(std::string(VORLIX_SAMPLES) + "/arabic.qfm");
     // alef, lam, seen, lam-alef, meem
     const std::vector<std::string> expected = {
-        "\xcb\x41\x9b\xc9\xe6",
-        "1 | 199 | \"\\xC7\" | line 44 \"alef\" | R | first | none | isolate | 230",
-        "2 | 225 | \"\\xE1\" | line 36 \"lam\" | D | inner | next | initial | 201",
-        "3 | 211 | \"\\xD3\" | line 25 \"seen\" | D | inner | both | medial | 155",
-        "4 | 225 199 | \"\\xE1\\xC7\" | line 55 \"lam-alef\" | R | inner | prev | final | 65",
-        "6 | 227 | \"\\xE3\" | line 37 \"meem\" | D | last | none | isolate | 203",
+        "\xcf\x45\xa1\xcd\xea",
+        "1 | 199 | \"\\xC7\" | line 47 \"alef\" | R | first | none | isolate | 234",
+        "2 | 225 | \"\\xE1\" | line 39 \"lam\" | D | inner | next | initial | 205",
+        "3 | 211 | \"\\xD3\" | line 28 \"seen\" | D | inner | both | medial | 161",
+        "4 | 225 199 | \"\\xE1\\xC7\" | line 58 \"lam-alef\" | R | inner | prev | final | 69",
+        "6 | 227 | \"\\xE3\" | line 40 \"meem\" | D | last | none | isolate | 207",
     };
     EXPECT_EQ(trace(sample, "\xc7\xe1\xd3\xe1\xc7\xe3"), expected);
 }
