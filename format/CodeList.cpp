@@ -5,22 +5,25 @@
 #include "format/Writer.h"
 #include "model/CharDef.h"
 
-void appendCodeList(std::string& out, const char* bytes) {
+char* putCodeList(char* out, const char* bytes) {
     if (*bytes == '\0') {
-        out += " 0";
-        return;
+        *out++ = ' ';
+        *out++ = '0';
+        return out;
     }
-    // Built on the stack and appended once: the writer calls this for every field.
-    char text[4 * kFieldCapacity];
-    std::size_t length = 0;
     for (std::size_t index = 0; index < kFieldCapacity && bytes[index] != '\0'; ++index) {
         unsigned value = static_cast<unsigned char>(bytes[index]);
-        text[length++] = ' ';
-        if (value >= 100) text[length++] = static_cast<char>('0' + value / 100);
-        text[length++] = static_cast<char>('0' + value / 10 % 10);
-        text[length++] = static_cast<char>('0' + value % 10);
+        *out++ = ' ';
+        if (value >= 100) *out++ = static_cast<char>('0' + value / 100);
+        *out++ = static_cast<char>('0' + value / 10 % 10);
+        *out++ = static_cast<char>('0' + value % 10);
     }
-    out.append(text, length);
+    return out;
+}
+
+void appendCodeList(std::string& out, const char* bytes) {
+    char text[kCodeListCapacity];
+    out.append(text, putCodeList(text, bytes));
 }
 
 std::string decimalText(const char* bytes) {
