@@ -334,13 +334,51 @@ SortKey* radixSort(SortKey* keys, SortKey* spare, std::size_t count) {
     return keys;
 }
 
+// Sorts count keys by every digit, the result in keys (spare is scratch space).
+void radixSortInPlace(SortKey* keys, SortKey* spare, std::size_t count) {
+    SortKey* sorted = radixSort(keys, spare, count);
+    if (sorted != keys) std::copy(sorted, sorted + count, keys);
+}
+
+// For a large table the keys are first dealt out by their most significant digit, then
+// each thread sorts one of two runs of whole buckets by every digit. Returns the array
+// holding the result, as radixSort does.
+SortKey* radixSortInHalves(SortKey* keys, SortKey* spare, std::size_t count) {
+    constexpr int kTop = kDigits - 1;
+    if (count < kSharedSortRecords || std::thread::hardware_concurrency() < 2)
+        return radixSort(keys, spare, count);
+    std::size_t bucket[256] = {};
+    for (std::size_t index = 0; index < count; ++index) ++bucket[digit(keys[index], kTop)];
+    std::size_t start = 0, split = 0;
+    for (int value = 0; value < 256; ++value) {
+        std::size_t size = bucket[value];
+        bucket[value] = start;
+        start += size;
+        // The run boundary goes at the bucket edge nearest the middle.
+        if (start <= count / 2 || split == 0) split = start;
+    }
+    if (split == count) return radixSort(keys, spare, count);
+    for (std::size_t index = 0; index < count; ++index)
+        spare[bucket[digit(keys[index], kTop)]++] = keys[index];
+    try {
+        std::thread helper(radixSortInPlace, spare + split, keys + split, count - split);
+        radixSortInPlace(spare, keys, split);
+        helper.join();
+    } catch (const std::exception&) {
+        // No thread to be had: the calling thread sorts both runs.
+        radixSortInPlace(spare, keys, split);
+        radixSortInPlace(spare + split, keys + split, count - split);
+    }
+    return spare;
+}
+
 // Sorts keys for the records into block (two key arrays) and returns the array holding
 // the result; null when the keys do not stand for precedes under this collation.
 SortKey* sortKeys(const std::deque<CharDef>& records, const CollationTable& collation,
                   void* block) {
     SortKey* keys = static_cast<SortKey*>(block);
     buildKeysInHalves(records, keys, collation);
-    return radixSort(keys, keys + records.size(), records.size());
+    return radixSortInHalves(keys, keys + records.size(), records.size());
 }
 
 constexpr std::size_t kKeyBytesPerRecord = 2 * sizeof(SortKey);
