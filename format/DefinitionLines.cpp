@@ -1,8 +1,12 @@
 #include "format/DefinitionLines.h"
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -13,33 +17,31 @@ namespace {
 // Below this many records a second thread does not pay for itself.
 constexpr std::size_t kSharedRecords = 1 << 16;
 
-// Runs a job over the second half of count items on a thread of its own, when count is
-// large enough and a thread can be had; the caller does the first half meanwhile (up to
-// middle(), which is count when no thread was started).
-class SecondHalfThread {
+// A second thread for work on a large table, when the table is large enough for one to
+// pay and one can be had. Joined at the latest when it goes.
+class HelperThread {
 public:
-    SecondHalfThread(std::size_t count, const std::function<void(std::size_t begin)>& job)
-        : middle_(count) {
-        if (count < kSharedRecords || std::thread::hardware_concurrency() < 2) return;
+    HelperThread(std::size_t records, const std::function<void()>& job) {
+        if (records < kSharedRecords || std::thread::hardware_concurrency() < 2) return;
         try {
-            thread_ = std::thread(job, count / 2);
-            middle_ = count / 2;
+            thread_ = std::thread(job);
+            started_ = true;
         } catch (const std::exception&) {
             // No second thread: the caller does everything.
         }
     }
-    SecondHalfThread(const SecondHalfThread&) = delete;
-    SecondHalfThread& operator=(const SecondHalfThread&) = delete;
-    ~SecondHalfThread() { join(); }
+    HelperThread(const HelperThread&) = delete;
+    HelperThread& operator=(const HelperThread&) = delete;
+    ~HelperThread() { join(); }
 
-    std::size_t middle() const { return middle_; }
+    bool started() const { return started_; }
     void join() {
         if (thread_.joinable()) thread_.join();
     }
 
 private:
-    std::size_t middle_;
     std::thread thread_;
+    bool started_ = false;
 };
 
 // Text goes into blocks that are never copied to grow, so a line stays where it was put.
@@ -54,18 +56,6 @@ std::string& blockWithRoom(std::vector<std::string>& blocks) {
     return blocks.back();
 }
 
-// The lines from begin to end into blocks; false when memory ran out.
-bool appendRange(const DefinitionLines& lines, std::size_t begin, std::size_t end,
-                 std::vector<std::string>& blocks) {
-    try {
-        for (std::size_t index = begin; index < end; ++index)
-            lines.append(blockWithRoom(blocks), index);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 void prefetch(const void* address) {
 #if defined(__GNUC__)
     __builtin_prefetch(address);
@@ -73,6 +63,87 @@ void prefetch(const void* address) {
     (void)address;
 #endif
 }
+
+// The lines cut into chunks that both threads put together: the writer writes each
+// chunk as soon as it and those before it are ready, and whenever the next one is not
+// ready yet, it puts together a chunk itself.
+class SharedChunks {
+public:
+    explicit SharedChunks(const DefinitionLines& lines)
+        : lines_(lines), count_((lines.size() + kChunkLines - 1) / kChunkLines),
+          text_(count_), state_(count_, kWaiting) {}
+
+    // The helper's side: chunks in turn until none is left or memory runs out.
+    void help() {
+        for (std::size_t chunk; (chunk = claim()) < count_;)
+            if (!fill(chunk)) return;
+    }
+
+    // The writer's side: every chunk in order.
+    void write(LineOutput& out) {
+        for (std::size_t next = 0; next < count_; ++next) {
+            while (stateOf(next) == kWaiting) {
+                std::size_t chunk = claim();
+                if (chunk >= count_) {
+                    waitFor(next);
+                    break;
+                }
+                fill(chunk);
+            }
+            // A chunk the helper could not put together is written line by line.
+            if (stateOf(next) == kFailed) {
+                for (std::size_t index = next * kChunkLines; index < endOf(next); ++index) {
+                    lines_.append(out.pending(), index);
+                    out.flushWhenFull();
+                }
+                continue;
+            }
+            out.writeLines(text_[next]);
+            std::string().swap(text_[next]);
+        }
+    }
+
+private:
+    static constexpr std::size_t kChunkLines = 4096;
+    enum State { kWaiting, kReady, kFailed };
+
+    std::size_t claim() { return nextToClaim_.fetch_add(1); }
+    std::size_t endOf(std::size_t chunk) const {
+        return std::min(lines_.size(), (chunk + 1) * kChunkLines);
+    }
+    bool fill(std::size_t chunk) {
+        State state = kReady;
+        try {
+            for (std::size_t index = chunk * kChunkLines; index < endOf(chunk); ++index)
+                lines_.append(text_[chunk], index);
+        } catch (const std::exception&) {
+            std::string().swap(text_[chunk]);
+            state = kFailed;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            state_[chunk] = state;
+        }
+        changed_.notify_one();
+        return state == kReady;
+    }
+    State stateOf(std::size_t chunk) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return state_[chunk];
+    }
+    void waitFor(std::size_t chunk) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return state_[chunk] != kWaiting; });
+    }
+
+    const DefinitionLines& lines_;
+    const std::size_t count_;
+    std::vector<std::string> text_;
+    std::vector<State> state_;  // guarded by mutex_, as is each chunk's text until ready
+    std::atomic<std::size_t> nextToClaim_{0};
+    std::mutex mutex_;
+    std::condition_variable changed_;
+};
 
 }  // namespace
 
@@ -98,16 +169,18 @@ bool SortedLines::format(const DefinitionTable& table, std::vector<std::uint32_t
                 if (block.size() > start) lineOf_[index] = block.data() + start;
             }
         };
-        SecondHalfThread secondHalf(table.size(), [&](std::size_t begin) {
+        const std::size_t middle = table.size() / 2;
+        HelperThread secondHalf(table.size(), [&] {
             try {
-                formatRange(begin, table.size(), secondBlocks);
+                formatRange(middle, table.size(), secondBlocks);
                 secondFormatted = true;
             } catch (const std::exception&) {
             }
         });
-        formatRange(0, secondHalf.middle(), blocks_);
+        const bool shared = secondHalf.started();
+        formatRange(0, shared ? middle : table.size(), blocks_);
         secondHalf.join();
-        if (secondHalf.middle() < table.size() && !secondFormatted) throw std::bad_alloc();
+        if (shared && !secondFormatted) throw std::bad_alloc();
         for (std::string& block : secondBlocks) blocks_.push_back(std::move(block));
         positions_ = std::move(positions);
         return true;
@@ -132,22 +205,7 @@ void SortedLines::append(std::string& out, std::size_t index) const {
 }
 
 void writeDefinitionLines(LineOutput& out, const DefinitionLines& lines) {
-    std::vector<std::string> secondBlocks;
-    bool secondReady = false;
-    SecondHalfThread secondHalf(lines.size(), [&](std::size_t begin) {
-        secondReady = appendRange(lines, begin, lines.size(), secondBlocks);
-    });
-    for (std::size_t index = 0; index < secondHalf.middle(); ++index) {
-        lines.append(out.pending(), index);
-        out.flushWhenFull();
-    }
-    secondHalf.join();
-    if (secondReady) {
-        for (const std::string& block : secondBlocks) out.writeLines(block);
-        return;
-    }
-    for (std::size_t index = secondHalf.middle(); index < lines.size(); ++index) {
-        lines.append(out.pending(), index);
-        out.flushWhenFull();
-    }
+    SharedChunks chunks(lines);
+    HelperThread helper(lines.size(), [&] { chunks.help(); });
+    chunks.write(out);
 }
