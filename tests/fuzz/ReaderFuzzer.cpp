@@ -1,6 +1,8 @@
 // Reads arbitrary bytes as a Quillform file, writes the document, and checks that the
 // written form is stable: reading it back and writing again gives the same bytes, except
-// that a list present but empty turns "\qfm 02" into "\qfm 01" once.
+// that a list present but empty turns "\qfm 02" into "\qfm 01" once. Also checks that
+// reading in two halves and writing in sorted order where the records stand, as qfm fmt
+// does with large files, gives the reports and the bytes of one pass and an in-place sort.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,21 +33,36 @@ void check(bool condition, const char* what) {
     std::abort();
 }
 
+// Every report as text, in order.
+class ReportTexts : public Diagnostics {
+public:
+    void report(const Report& report) override {
+        text += std::to_string(report.line) + ":" + std::to_string(report.position) + ":" +
+                report.caption + ":" + report.text + "\n";
+    }
+    std::string text;
+};
+
 // Writes bytes to the scratch file and reads them as a document.
-ScriptDocument readBytes(const std::string& bytes) {
+ScriptDocument readBytes(const std::string& bytes, Diagnostics& diagnostics,
+                         TableSorting sorting = TableSorting::InPlace) {
     std::FILE* file = std::fopen(scratchPath().c_str(), "wb");
     check(file != nullptr, "scratch file");
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
-    IgnoreDiagnostics ignore;
-    return readDocument(scratchPath().c_str(), ignore);
+    return readDocument(scratchPath().c_str(), diagnostics, sorting);
 }
 
-std::string write(ScriptDocument& document) {
+ScriptDocument readBytes(const std::string& bytes) {
+    IgnoreDiagnostics ignore;
+    return readBytes(bytes, ignore);
+}
+
+std::string write(ScriptDocument& document, TableSorting sorting = TableSorting::InPlace) {
     char* buffer = nullptr;
     std::size_t size = 0;
     std::FILE* stream = open_memstream(&buffer, &size);
-    check(writeDocumentTo(document, stream), "writeDocumentTo failed");
+    check(writeDocumentTo(document, stream, sorting), "writeDocumentTo failed");
     std::fclose(stream);
     std::string bytes(buffer, size);
     std::free(buffer);
@@ -66,6 +83,17 @@ void checkLines(const std::string& written) {
           "no end line");
 }
 
+void checkLikeOnePass(const std::string& bytes, const std::string& written) {
+    ReportTexts onePass, halves;
+    readBytes(bytes, onePass);
+    setTwoHalvesBytes(1);
+    ScriptDocument document = readBytes(bytes, halves, TableSorting::WhenWritten);
+    setTwoHalvesBytes(0);
+    check(halves.text == onePass.text, "reports differ when read in two halves");
+    check(write(document, TableSorting::WhenWritten) == written,
+          "writing in sorted order differs from sorting first");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -73,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(document.table.size() >= kMinimumRecords, "fewer than seven records");
     std::string first = write(document);
     checkLines(first);
+    checkLikeOnePass(std::string(reinterpret_cast<const char*>(data), size), first);
     ScriptDocument again = readBytes(first);
     std::string second = write(again);
     ScriptDocument third = readBytes(second);
