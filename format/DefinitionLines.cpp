@@ -11,38 +11,9 @@
 #include <utility>
 
 #include "format/DefinitionText.h"
+#include "model/HelperThread.h"
 
 namespace {
-
-// Below this many records a second thread does not pay for itself.
-constexpr std::size_t kSharedRecords = 1 << 16;
-
-// A second thread for work on a large table, when the table is large enough for one to
-// pay and one can be had. Joined at the latest when it goes.
-class HelperThread {
-public:
-    HelperThread(std::size_t records, const std::function<void()>& job) {
-        if (records < kSharedRecords || std::thread::hardware_concurrency() < 2) return;
-        try {
-            thread_ = std::thread(job);
-            started_ = true;
-        } catch (const std::exception&) {
-            // No second thread: the caller does everything.
-        }
-    }
-    HelperThread(const HelperThread&) = delete;
-    HelperThread& operator=(const HelperThread&) = delete;
-    ~HelperThread() { join(); }
-
-    bool started() const { return started_; }
-    void join() {
-        if (thread_.joinable()) thread_.join();
-    }
-
-private:
-    std::thread thread_;
-    bool started_ = false;
-};
 
 // Text goes into blocks that are never copied to grow, so a line stays where it was put.
 constexpr std::size_t kBlock = 1 << 20;
@@ -177,7 +148,7 @@ bool SortedLines::format(const DefinitionTable& table, std::vector<std::uint32_t
             } catch (const std::exception&) {
             }
         });
-        const bool shared = secondHalf.started();
+        const bool shared = secondHalf.started();  // else the first half is everything
         formatRange(0, shared ? middle : table.size(), blocks_);
         secondHalf.join();
         if (shared && !secondFormatted) throw std::bad_alloc();

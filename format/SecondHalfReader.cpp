@@ -47,6 +47,11 @@ SecondHalfReader::~SecondHalfReader() {
 }
 
 bool SecondHalfReader::start(std::FILE* stream, std::size_t offset) {
+    // On a single core the halves would only take turns.
+    if (std::thread::hardware_concurrency() < 2) {
+        std::fclose(stream);
+        return false;
+    }
     try {
         thread_ = std::thread(&SecondHalfReader::parse, this, stream, offset);
         return true;

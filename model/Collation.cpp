@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <exception>
-#include <functional>
 #include <new>
-#include <thread>
 #include <vector>
+
+#include "model/HelperThread.h"
 
 namespace {
 
@@ -280,26 +279,13 @@ void buildKeys(const std::deque<CharDef>& records, SortKey* keys, std::size_t be
         keys[index] = makeKey(records[index], static_cast<std::uint32_t>(index), collation);
 }
 
-// Below this many records a second thread does not pay for itself.
-constexpr std::size_t kSharedSortRecords = 1 << 16;
-
 // Reading every record is the slow part of building the keys, so a second thread, when
-// one can be started, builds the second half.
+// one can be had, builds the second half.
 void buildKeysInHalves(const std::deque<CharDef>& records, SortKey* keys,
                        const CollationTable& collation) {
     std::size_t count = records.size();
-    if (count >= kSharedSortRecords && std::thread::hardware_concurrency() > 1) {
-        try {
-            std::thread helper(buildKeys, std::cref(records), keys, count / 2, count,
-                               std::cref(collation));
-            buildKeys(records, keys, 0, count / 2, collation);
-            helper.join();
-            return;
-        } catch (const std::exception&) {
-            // No thread to be had: the calling thread does it all.
-        }
-    }
-    buildKeys(records, keys, 0, count, collation);
+    HelperThread helper(count, [&] { buildKeys(records, keys, count / 2, count, collation); });
+    buildKeys(records, keys, 0, helper.started() ? count / 2 : count, collation);
 }
 
 // The radix digits, least significant first: the class, then the source's eight bytes.
@@ -345,8 +331,7 @@ void radixSortInPlace(SortKey* keys, SortKey* spare, std::size_t count) {
 // holding the result, as radixSort does.
 SortKey* radixSortInHalves(SortKey* keys, SortKey* spare, std::size_t count) {
     constexpr int kTop = kDigits - 1;
-    if (count < kSharedSortRecords || std::thread::hardware_concurrency() < 2)
-        return radixSort(keys, spare, count);
+    if (count < kSharedWorkRecords) return radixSort(keys, spare, count);
     std::size_t bucket[256] = {};
     for (std::size_t index = 0; index < count; ++index) ++bucket[digit(keys[index], kTop)];
     std::size_t start = 0, split = 0;
@@ -360,15 +345,9 @@ SortKey* radixSortInHalves(SortKey* keys, SortKey* spare, std::size_t count) {
     if (split == count) return radixSort(keys, spare, count);
     for (std::size_t index = 0; index < count; ++index)
         spare[bucket[digit(keys[index], kTop)]++] = keys[index];
-    try {
-        std::thread helper(radixSortInPlace, spare + split, keys + split, count - split);
-        radixSortInPlace(spare, keys, split);
-        helper.join();
-    } catch (const std::exception&) {
-        // No thread to be had: the calling thread sorts both runs.
-        radixSortInPlace(spare, keys, split);
-        radixSortInPlace(spare + split, keys + split, count - split);
-    }
+    HelperThread helper(count, [&] { radixSortInPlace(spare + split, keys + split, count - split); });
+    radixSortInPlace(spare, keys, split);
+    if (!helper.started()) radixSortInPlace(spare + split, keys + split, count - split);
     return spare;
 }
 
