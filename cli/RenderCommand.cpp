@@ -9,6 +9,7 @@
 #include "cli/Arguments.h"
 #include "cli/Command.h"
 #include "cli/InputFile.h"
+#include "cli/ScratchCopy.h"
 #include "cli/UnmappedBytes.h"
 #include "format/Reader.h"
 #include "render/engine/RenderEngine.h"
@@ -137,6 +138,7 @@ int runRender(const CommandArgs& args, CommandIo& io) {
     settings.rightToLeft = engine->rightToLeft();
 
     FileHandle inputOwner, outputOwner;
+    ScratchCopy standardInputCopy;
     std::FILE* in = openStream(input, "rb", stdin, inputOwner);
     if (in == nullptr) return failure("cannot read " + input + ": " + std::strerror(errno), io);
     std::optional<UnmappedBytes> unmapped;
@@ -144,12 +146,11 @@ int runRender(const CommandArgs& args, CommandIo& io) {
         IgnoreDiagnostics ignore;
         unmapped.emplace(readDocument(description.c_str(), ignore));
         // Standard input is read once: a copy of it is counted, then rendered.
-        FileHandle copy(isStandardStream(input) ? std::tmpfile() : nullptr);
-        if (isStandardStream(input) && !copy) return failure("cannot copy standard input", io);
-        if (!scanInput(in, copy.get(), *unmapped))
-            return failure("cannot read " + (copy ? std::string("standard input") : input), io);
-        if (copy) inputOwner = std::move(copy);
-        in = inputOwner.get();
+        const bool copying = isStandardStream(input);
+        if (copying && !standardInputCopy.open()) return failure("cannot copy standard input", io);
+        if (!scanInput(in, standardInputCopy.get(), *unmapped))
+            return failure("cannot read " + (copying ? std::string("standard input") : input), io);
+        if (copying) in = standardInputCopy.get();
         std::rewind(in);
     }
     std::FILE* out = openStream(output, "wb", io.out, outputOwner);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "render/engine/LineReader.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ std::vector<std::string> modelLines(const std::string& bytes, std::size_t limit)
 }
 
 std::vector<std::string> readerLines(const std::string& bytes, std::size_t limit) {
-    std::FILE* file = std::tmpfile();
+    ScratchStream scratch;
+    std::FILE* file = scratch.get();
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::rewind(file);
     LineReader reader(file, limit);
@@ -41,7 +43,6 @@ std::vector<std::string> readerLines(const std::string& bytes, std::size_t limit
         EXPECT_EQ(line[length], '\0');
         lines.emplace_back(line.data(), length);
     }
-    std::fclose(file);
     return lines;
 }
 

@@ -8,17 +8,9 @@
 #include "cli/Command.h"
 #include "render/engine/RenderLoop.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/support/QfmRun.h"
 
 namespace {
-
-std::string readAll(std::FILE* stream) {
-    std::string text;
-    char buffer[4096];
-    std::rewind(stream);
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) text.append(buffer, got);
-    return text;
-}
 
 // The platform's line ends written as LF, to compare with a file kept with LF.
 std::string withLf(std::string text) {
@@ -28,21 +20,9 @@ std::string withLf(std::string text) {
     return text;
 }
 
-struct QfmRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-QfmRun qfm(const CommandArgs& args) {
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    CommandIo io{out, err};
-    int status = runQfm(args, io);
-    QfmRun run{status, readAll(out), readAll(err)};
-    std::fclose(out);
-    std::fclose(err);
-    return run;
+QfmResult qfm(const CommandArgs& args) {
+    ScratchFolder folder;
+    return runQfmCaptured(args, folder);
 }
 
 TEST(RenderCommand, ArabicSampleGivesItsCheckedRendering) {
@@ -50,16 +30,16 @@ TEST(RenderCommand, ArabicSampleGivesItsCheckedRendering) {
     ASSERT_FALSE(expected.empty());
     ScratchFolder scratch;
     const std::string output = scratch.file("rendered.txt");
-    QfmRun toFile = qfm({"render", "arabic.qfm", "arabic-sample.txt", output});
+    QfmResult toFile = qfm({"render", "arabic.qfm", "arabic-sample.txt", output});
     EXPECT_EQ(toFile.status, kExitClean) << toFile.err;
     EXPECT_EQ(withLf(readBytes(output)), expected);
-    QfmRun toStandardOutput = qfm({"render", "arabic.qfm", "arabic-sample.txt"});
+    QfmResult toStandardOutput = qfm({"render", "arabic.qfm", "arabic-sample.txt"});
     EXPECT_EQ(withLf(toStandardOutput.out), expected);
 }
 
 TEST(RenderCommand, TestPrintsOneTextInDisplayOrder) {
     // lam-alef, space, alef with hamza below + lam + heh; right-to-left, so reversed.
-    QfmRun run = qfm({"test", "arabic.qfm", "\xe1\xc7 \xc5\xe1\xe5"});
+    QfmResult run = qfm({"test", "arabic.qfm", "\xe1\xc7 \xc5\xe1\xe5"});
     EXPECT_EQ(run.status, kExitClean);
     EXPECT_EQ(withLf(run.out), "\xd9\xcd\xf0 D\n");
 }
@@ -70,11 +50,11 @@ TEST(RenderCommand, OutputNamingTheInputOrTheDescriptionIsRefused) {
     const std::string description = scratch.file("description.qfm", "\\ch 108 > 76\n");
     const std::string respelled = scratch.path().string() + "/./input.txt";
     for (const std::string& output : {input, respelled}) {
-        QfmRun run = qfm({"render", description, input, output});
+        QfmResult run = qfm({"render", description, input, output});
         EXPECT_EQ(run.status, kExitFailure) << output;
         EXPECT_NE(run.err.find("same file"), std::string::npos) << run.err;
     }
-    QfmRun run = qfm({"render", description, input, description});
+    QfmResult run = qfm({"render", description, input, description});
     EXPECT_EQ(run.status, kExitFailure);
     EXPECT_EQ(readBytes(input), "line\n");
     EXPECT_EQ(readBytes(description), "\\ch 108 > 76\n");
@@ -86,7 +66,7 @@ TEST(RenderCommand, ALineThatDoesNotFitStopsWithItsNumber) {
         scratch.file("description.qfm", "\\ch 97 > 49 50 51 52 53 54 55 56\n");  // a: eight bytes
     const std::string input = scratch.file("input.txt", "a\n" + std::string(1100, 'a') + "\na\n");
     const std::string output = scratch.file("output.txt");
-    QfmRun run = qfm({"render", description, input, output});
+    QfmResult run = qfm({"render", description, input, output});
     EXPECT_EQ(run.status, kExitReports);
     EXPECT_NE(run.err.find(":2: the rendered line does not fit in 8184 bytes"), std::string::npos)
         << run.err;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "render/engine/RenderLoop.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -25,8 +26,9 @@ struct LoopRun {
 };
 
 LoopRun runLoop(const std::string& input, const RenderLoopSettings& settings) {
-    std::FILE* in = std::tmpfile();
-    std::FILE* out = std::tmpfile();
+    ScratchStream inStream, outStream;
+    std::FILE* in = inStream.get();
+    std::FILE* out = outStream.get();
     std::fwrite(input.data(), 1, input.size(), in);
     std::rewind(in);
     LoopRun run{renderLines(in, out, settings, upperCase), {}};
@@ -34,8 +36,6 @@ LoopRun runLoop(const std::string& input, const RenderLoopSettings& settings) {
     char buffer[4096];
     std::size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, out)) > 0) run.output.append(buffer, got);
-    std::fclose(in);
-    std::fclose(out);
     return run;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "format/LineInput.h"
+#include "tests/support/Files.h"
 
 namespace {
 
@@ -28,14 +29,14 @@ std::vector<std::string> splitOneByteAtATime(const std::string& bytes) {
 }
 
 std::vector<std::string> readLines(const std::string& bytes) {
-    std::FILE* stream = std::tmpfile();
+    ScratchStream scratch;
+    std::FILE* stream = scratch.get();
     std::fwrite(bytes.data(), 1, bytes.size(), stream);
     std::rewind(stream);
     LineInput input(stream);
     LineBuffer line;
     std::vector<std::string> lines;
     while (input.next(line)) lines.push_back(line);
-    std::fclose(stream);
     return lines;
 }
 

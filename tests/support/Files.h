@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -51,4 +52,23 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// A stream for reading and writing on a fresh file in a scratch folder of its own. The C
+// library's tmpfile makes its file in the drive's root under Windows, which fails now
+// and then when tests run side by side under Wine.
+class ScratchStream {
+public:
+    ScratchStream() : stream_(std::fopen(folder_.file("stream").c_str(), "w+b")) {}
+    ~ScratchStream() {
+        if (stream_ != nullptr) std::fclose(stream_);
+    }
+    ScratchStream(const ScratchStream&) = delete;
+    ScratchStream& operator=(const ScratchStream&) = delete;
+
+    std::FILE* get() const { return stream_; }
+
+private:
+    ScratchFolder folder_;
+    std::FILE* stream_;
 };
