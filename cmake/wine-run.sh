@@ -34,6 +34,9 @@ mkdir -p "$(dirname "$WINEPREFIX")"
   flock 9
   if [ ! -f "$WINEPREFIX/.vorlix-ready" ]; then
     wineboot -i >/dev/null 2>&1
+    # A program that crashes ends with its backtrace on standard error; the crash dialog
+    # would wait for a click that never comes and hold the test run until it times out.
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
     wineserver -w
     touch "$WINEPREFIX/.vorlix-ready"
   fi
