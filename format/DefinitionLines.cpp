@@ -5,9 +5,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <exception>
-#include <functional>
 #include <mutex>
-#include <thread>
 #include <utility>
 
 #include "format/DefinitionText.h"
