@@ -1,4 +1,4 @@
-# Front door: make setup, make test, make run, make fuzz, make bench.
+# Front door: make setup, make test, make run, make dist, make fuzz, make bench.
 SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 NATIVE := build/native
@@ -6,7 +6,7 @@ ASAN := build/asan
 WIN32 := build/win32
 CMAKE_FLAGS := -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: setup build native asan win32 test run fuzz bench clean
+.PHONY: setup build native asan win32 dist test run fuzz bench clean
 
 setup:
 	@bash tools/setup.sh
@@ -31,8 +31,13 @@ win32: setup $(WIN32)/Makefile
 
 build: native asan win32
 
-# Each run starts from a fresh Wine prefix so no registry state leaks between runs.
-test: build
+# The installer, the portable zip and the Debian package, in build/dist/.
+dist: native win32
+	@bash packaging/make-dist.sh
+
+# Each run starts from a fresh Wine prefix so no registry state leaks between runs. The
+# artifacts are made first: both trees install and try them.
+test: build dist
 	@echo "== native tests"; cd $(NATIVE) && ctest --output-on-failure -j$(JOBS)
 	@echo "== native tests under AddressSanitizer and UBSan"; cd $(ASAN) && ctest --output-on-failure -j$(JOBS)
 	@echo "== Windows tests under Wine"; rm -rf $(WIN32)/wineprefix $(WIN32)/wineprefix.lock; \

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Version.h"
 #include "cli/Command.h"
 
 namespace {
@@ -14,6 +15,8 @@ void printUsage(std::FILE* stream) {
         std::string call = std::string(command->name) + " " + command->usage;
         std::fprintf(stream, "  %-*s  %s\n", static_cast<int>(width), call.c_str(), command->summary);
     }
+    std::fprintf(stream, "  %-*s  %s\n", static_cast<int>(width), "--version",
+                 "the release version");
     std::fprintf(stream, "\nRun 'qfm COMMAND --help' for more about a command.\n");
 }
 
@@ -39,6 +42,10 @@ int printHelp(const Command& command, CommandIo& io) {
 int runQfm(const CommandArgs& args, CommandIo& io) {
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
         printUsage(io.out);
+        return kExitClean;
+    }
+    if (!args.empty() && args[0] == "--version") {
+        std::fprintf(io.out, "qfm %s\n", VORLIX_VERSION);
         return kExitClean;
     }
     if (args.empty()) {

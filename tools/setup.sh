@@ -9,6 +9,7 @@ packages=(
   wine wine32:i386 xvfb xauth xdotool imagemagick x11-utils
   libfribidi-bin fonts-dejavu-core time halibut
   fonts-hosny-amiri python3-fonttools
+  nsis lintian zip unzip man-db parallel
 )
 
 missing=()

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <string>
 
+#include "Version.h"
 #include "cli/Command.h"
 #include "cli/ReportPrinter.h"
 #include "format/Reader.h"
@@ -41,6 +42,12 @@ TEST_F(Qfm, UsageAndHelp) {
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("  check FILE "), std::string::npos);
     EXPECT_NE(help.out.find("  fmt FILE [-o OUT | -i] "), std::string::npos);
+
+    // The version comes from the project's one version, as the packages' names do.
+    Result version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("qfm ") + VORLIX_VERSION + "\n");
+    EXPECT_NE(help.out.find("  --version "), std::string::npos);
 
     Result unknown = run({"frob"});
     EXPECT_EQ(unknown.status, 2);

@@ -1,0 +1,22 @@
+# vorlix_version_info(target description): gives a Windows program or library a version
+# resource (file and product version, product name, description, copyright) from the one
+# project version.
+function(vorlix_version_info target description)
+  get_target_property(type ${target} TYPE)
+  get_target_property(output_name ${target} OUTPUT_NAME)
+  if(NOT output_name)
+    set(output_name ${target})
+  endif()
+  if(type STREQUAL "SHARED_LIBRARY")
+    set(VERSION_FILE_TYPE VFT_DLL)
+    set(VERSION_FILE_NAME ${output_name}.DLL)
+  else()
+    set(VERSION_FILE_TYPE VFT_APP)
+    set(VERSION_FILE_NAME ${output_name}.exe)
+  endif()
+  set(VERSION_DESCRIPTION "${description}")
+  set(VERSION_INTERNAL_NAME ${output_name})
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}-version.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/VersionInfo.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+endfunction()
