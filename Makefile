@@ -49,6 +49,11 @@ run: win32
 fuzz: native
 	@bash tools/fuzz.sh $(or $(SECONDS),60)
 
+# The real editor under Wine, driven with seeded random input (tools/soak.sh).
+.PHONY: soak
+soak: native win32
+	@bash tools/soak.sh --seconds $(or $(SECONDS),600) --seed $(or $(SEED),1)
+
 bench: native win32
 	@bash bench/run.sh
 
