@@ -7,14 +7,21 @@ The target font (the family in SAMPLE's \\font) shows each glyph code of SAMPLE'
 definitions as the Arabic form it stands for; the source font (\\sfont) shows each
 code page 1256 byte as its character. A byte's glyph sits at the code point the byte
 has in code page 1252: Windows edit controls in the ANSI code page draw that one.
+
+In the target font the vowel marks take no room: a right-to-left line is drawn reversed,
+each mark just before its letter, so a mark's ink lies to the right of its origin, over
+the letter that follows it. In the source font a mark typed alone has room of its own.
 """
 import re
+import statistics
 import sys
 import unicodedata
-from copy import deepcopy
 from pathlib import Path
 
 from fontTools import subset
+from fontTools.pens.recordingPen import DecomposingRecordingPen
+from fontTools.pens.transformPen import TransformPen
+from fontTools.pens.ttGlyphPen import TTGlyphPen
 from fontTools.ttLib import TTFont, newTable
 from fontTools.ttLib.tables._c_m_a_p import cmap_format_4
 
@@ -80,28 +87,57 @@ def cp1252_char(byte):
         return None
 
 
+def is_mark(chars):
+    return all(unicodedata.category(c) == "Mn" for c in chars)
+
+
+def ink(font, name):
+    glyph = font["glyf"][name]
+    glyph.recalcBounds(font["glyf"])
+    return glyph
+
+
+def moved_copy(amiri, name, suffix, dx, advance):
+    """NAME's outline, components and all, moved right by DX with an advance of ADVANCE."""
+    recording = DecomposingRecordingPen(amiri.getGlyphSet())
+    amiri.getGlyphSet()[name].draw(recording)
+    pen = TTGlyphPen(None)
+    recording.replay(TransformPen(pen, (1, 0, 0, 1, dx, 0)))
+    copy = pen.glyph()
+    copy.recalcBounds(amiri["glyf"])
+    amiri["glyf"][name + suffix] = copy
+    amiri["hmtx"][name + suffix] = (advance, copy.xMin)
+    return name + suffix
+
+
 def spacing_copy(amiri, name, margin=60):
-    """A zero-width glyph (Amiri's marks for ZWJ, LRM, RLM) copied with room of its own,
-    so that a source field holding one shows it."""
-    glyf, hmtx = amiri["glyf"], amiri["hmtx"]
-    if hmtx[name][0] or not glyf[name].numberOfContours:
+    """A mark (or Amiri's zero-width marks for ZWJ, LRM, RLM) with room of its own, so
+    that a source field holding one alone shows it between its neighbours."""
+    glyph = ink(amiri, name)
+    if not glyph.numberOfContours:
         return name
-    copy = deepcopy(glyf[name])
-    copy.coordinates.translate((margin - copy.xMin, 0))
-    copy.recalcBounds(glyf)
-    glyf[name + ".spacing"] = copy
-    hmtx[name + ".spacing"] = (copy.xMax + margin, margin)
-    return name + ".spacing"
+    width = glyph.xMax - glyph.xMin
+    return moved_copy(amiri, name, ".spacing", margin - glyph.xMin, width + 2 * margin)
+
+
+def nonspacing_copy(amiri, name, centre):
+    """A mark with no advance and its ink centred at CENTRE: drawn just before its letter
+    in the reversed line, it lands over that letter."""
+    glyph = ink(amiri, name)
+    dx = round(centre - (glyph.xMin + glyph.xMax) / 2)
+    return moved_copy(amiri, name, ".nonspacing", dx, 0)
 
 
 def target_glyphs(amiri, definitions):
     """Glyph code -> glyph: the definitions' forms, the ASCII bytes they leave free (they
-    pass through the engine unchanged) and empty glyphs for the zero-width format bytes."""
-    glyphs = {}
+    pass through the engine unchanged) and empty glyphs for the zero-width format bytes;
+    and the set of marks among them."""
+    glyphs, marks, letters = {}, set(), set()
     for chars, codes in definitions:
         for code, form in codes:
             if code not in glyphs:
                 glyphs[code] = form_glyph(amiri, chars, form)
+                (marks if is_mark(chars) else letters).add(code)
     cmap = amiri.getBestCmap()
     for byte in set(range(0x20, 0x100)) - set(glyphs):
         char = bytes([byte]).decode("cp1256")
@@ -109,30 +145,37 @@ def target_glyphs(amiri, definitions):
             glyphs[byte] = cmap[ord(char)]
         elif unicodedata.category(char) == "Cf":
             glyphs[byte] = ".null"
-    return glyphs
+    # One place has to serve every letter: the middle of the typical letter form's ink.
+    boxes = [ink(amiri, g) for g in sorted({WITH_WIDTH.get(glyphs[c], glyphs[c]) for c in letters})]
+    centre = statistics.median((box.xMin + box.xMax) / 2 for box in boxes)
+    for code in sorted(marks):
+        glyphs[code] = nonspacing_copy(amiri, glyphs[code], centre)
+    return glyphs, {glyphs[code] for code in marks}
 
 
 def source_glyphs(amiri):
-    """Byte -> glyph: each code page 1256 character Amiri has, marks in their spacing
-    forms, the invisible format characters as visible marks."""
+    """Byte -> glyph: each code page 1256 character Amiri has, marks with room of their own,
+    the invisible format characters as visible marks; and the set of marks among them."""
     cmap = amiri.getBestCmap()
-    glyphs = {}
+    glyphs, marks = {}, set()
     for byte in range(0x20, 0x100):
         char = bytes([byte]).decode("cp1256")
         if unicodedata.category(char) == "Cf":
             glyphs[byte] = spacing_copy(amiri, cmap[ord(char)])
-        elif unicodedata.category(char) == "Mn":
-            glyphs[byte] = form_glyph(amiri, char, "ISOLATED")
+        elif is_mark(char):
+            glyphs[byte] = spacing_copy(amiri, form_glyph(amiri, char, "ISOLATED"))
+            marks.add(glyphs[byte])
         elif ord(char) in cmap:
             glyphs[byte] = cmap[ord(char)]
-    return glyphs
+    return glyphs, marks
 
 
 def build_font(amiri_path, prepare, family, out_path):
     """Amiri cut down to the glyphs PREPARE picks by byte, re-encoded, renamed."""
     # Amiri's own timestamp: the same sample makes the same fonts, byte for byte.
     amiri = TTFont(amiri_path, recalcTimestamp=False)
-    by_byte = {byte: WITH_WIDTH.get(g, g) for byte, g in prepare(amiri).items()}
+    prepared, marks = prepare(amiri)
+    by_byte = {byte: WITH_WIDTH.get(g, g) for byte, g in prepared.items()}
     unicode_map = {cp1252_char(b): g for b, g in by_byte.items() if cp1252_char(b) is not None}
 
     options = subset.Options()
@@ -146,6 +189,7 @@ def build_font(amiri_path, prepare, family, out_path):
     subsetter.subset(amiri)
 
     encode(amiri, unicode_map)
+    bring_marks_in(amiri, marks)
     fit_vertical_metrics(amiri)
     rename(amiri, family)
     amiri.save(out_path)
@@ -163,6 +207,21 @@ def encode(font, unicode_map):
     os2.ulCodePageRange1, os2.ulCodePageRange2 = 1, 0
     os2.usFirstCharIndex, os2.usLastCharIndex = min(unicode_map), max(unicode_map)
     os2.recalcUnicodeRanges(font)
+
+
+def bring_marks_in(font, marks):
+    """Amiri sets its marks high and low, for stacking; one too far out for the other
+    glyphs' line is moved into it, so that the line, and the em with it, follows the
+    letters and they are drawn larger."""
+    glyf = font["glyf"]
+    others = [ink(font, g) for g in font.getGlyphOrder()
+              if g not in marks and glyf[g].numberOfContours]
+    top, bottom = max(g.yMax for g in others), min(g.yMin for g in others)
+    for name in sorted(marks):
+        glyph = ink(font, name)
+        dy = min(top - glyph.yMax, 0) or max(bottom - glyph.yMin, 0)
+        glyph.coordinates.translate((0, dy))
+        glyph.recalcBounds(glyf)
 
 
 def fit_vertical_metrics(font):

@@ -5,7 +5,9 @@ Windows edit controls draw a byte in a font through its code point in code page 
 so every glyph code of the sample's definitions must have a visible glyph there in
 the \\font, and every source byte it defines one in the \\sfont."""
 import re
+import statistics
 import sys
+import unicodedata
 import unittest
 from pathlib import Path
 
@@ -14,16 +16,26 @@ from fontTools.ttLib import TTFont
 SAMPLE, FONT_DIR = sys.argv[1:3]
 
 
+def is_mark(byte_values):
+    return all(unicodedata.category(bytes([b]).decode("cp1256")) == "Mn" for b in byte_values)
+
+
 def read_sample():
+    """The glyph codes, those of marks, the source bytes and the two families."""
     text = Path(SAMPLE).read_bytes()
-    codes, sources = set(), set()
+    codes, marks, sources = set(), set(), set()
     for source, forms in re.findall(rb"^\\ch ([\d ]+)>([^|\r\n]*)", text, re.M):
-        sources |= {int(b) for b in source.split()}
-        codes |= {int(n) for n in re.findall(rb"\d+", forms)} - {0}
+        source = [int(b) for b in source.split()]
+        forms = {int(n) for n in re.findall(rb"\d+", forms)} - {0}
+        sources |= set(source)
+        codes |= forms
+        if is_mark(source):
+            marks |= forms
     for listed in re.findall(rb"^\\define_\w+ ([^\r\n]*)", text, re.M):
         sources |= set(listed)
     families = dict(re.findall(rb"^\\(font|sfont) ([^,\r\n]+)", text, re.M))
-    return codes, sources, {k.decode(): v.decode("cp1252").strip() for k, v in families.items()}
+    families = {k.decode(): v.decode("cp1252").strip() for k, v in families.items()}
+    return codes, marks, sources, families
 
 
 def font_named(family):
@@ -34,8 +46,12 @@ def font_named(family):
     raise AssertionError(f"no font of family {family!r} in {FONT_DIR}")
 
 
-def invisible(font, byte):
-    """Why BYTE would show nothing in FONT, or None when it shows a glyph."""
+def glyph_of(font, byte):
+    return font["cmap"].getcmap(3, 1).cmap.get(ord(bytes([byte]).decode("cp1252")))
+
+
+def invisible(font, byte, spacing=True):
+    """Why BYTE would show nothing in FONT (or take no room, when SPACING), or None."""
     try:
         char = bytes([byte]).decode("cp1252")
     except UnicodeDecodeError:
@@ -45,22 +61,25 @@ def invisible(font, byte):
     glyph = font["cmap"].getcmap(3, 1).cmap.get(ord(char))
     if glyph is None:
         return f"no glyph at U+{ord(char):04X}"
-    if not font["glyf"][glyph].numberOfContours or not font["hmtx"][glyph][0]:
-        return f"{glyph} is empty or has no width"
+    if not font["glyf"][glyph].numberOfContours:
+        return f"{glyph} is empty"
+    if spacing and not font["hmtx"][glyph][0]:
+        return f"{glyph} has no width"
     return None
 
 
 class SampleFonts(unittest.TestCase):
-    codes, sources, families = read_sample()
+    codes, marks, sources, families = read_sample()
 
-    def assert_visible(self, family, byte_values):
+    def assert_visible(self, family, byte_values, nonspacing=()):
         font = font_named(family)
-        faults = {f"0x{b:02X}": invisible(font, b) for b in sorted(byte_values)}
+        faults = {f"0x{b:02X}": invisible(font, b, spacing=b not in nonspacing)
+                  for b in sorted(byte_values)}
         self.assertEqual({b: why for b, why in faults.items() if why}, {}, family)
         return font
 
     def test_every_glyph_code_shows_in_the_target_font(self):
-        self.assert_visible(self.families["font"], self.codes)
+        self.assert_visible(self.families["font"], self.codes, self.marks)
 
     def test_every_source_byte_shows_in_the_source_font(self):
         self.assert_visible(self.families["sfont"], self.sources)
@@ -73,6 +92,41 @@ class SampleFonts(unittest.TestCase):
             codes = {int(n) for n in forms.split(b",")}
             glyphs = {cmap.get(ord(bytes([c]).decode("cp1252"))) for c in codes}
             self.assertEqual(len(glyphs), len(codes), forms)
+
+    def test_target_marks_take_no_room_and_ink_the_letter_drawn_after_them(self):
+        # The line is drawn reversed, so a mark comes just before its letter: its ink must
+        # lie right of its origin, over the width of a typical letter.
+        font = font_named(self.families["font"])
+        glyf, hmtx = font["glyf"], font["hmtx"]
+        letters = {glyph_of(font, c) for c in self.codes - self.marks}
+        typical = statistics.median(hmtx[g][0] for g in letters if hmtx[g][0])
+        self.assertGreaterEqual(len(self.marks), 8)
+        for code in sorted(self.marks):
+            glyph = glyph_of(font, code)
+            ink = glyf[glyph]
+            self.assertEqual(hmtx[glyph][0], 0, glyph)
+            self.assertGreaterEqual(ink.xMin, 0, glyph)
+            self.assertLess((ink.xMin + ink.xMax) / 2, typical, glyph)
+
+    def test_source_marks_keep_their_ink_in_their_own_room(self):
+        font = font_named(self.families["sfont"])
+        marks = [b for b in sorted(self.sources) if is_mark([b])]
+        self.assertGreaterEqual(len(marks), 8)
+        for byte in marks:
+            glyph = glyph_of(font, byte)
+            ink, advance = font["glyf"][glyph], font["hmtx"][glyph][0]
+            self.assertTrue(0 <= ink.xMin and ink.xMax <= advance, glyph)
+
+    def test_marks_do_not_make_lines_taller_than_the_letters(self):
+        # The em is the line, so a line stretched for a mark would draw every letter smaller.
+        source_marks = {b for b in range(0x20, 0x100) if is_mark([b])}
+        for family, marks in (("font", self.marks), ("sfont", source_marks)):
+            font = font_named(self.families[family])
+            cmap, glyf, os2 = font["cmap"].getcmap(3, 1).cmap, font["glyf"], font["OS/2"]
+            marks = {glyph_of(font, c) for c in marks}
+            others = [glyf[g] for g in set(cmap.values()) - marks if glyf[g].numberOfContours]
+            self.assertEqual(os2.usWinAscent, max(g.yMax for g in others), family)
+            self.assertEqual(os2.usWinDescent, -min(g.yMin for g in others), family)
 
     def test_lines_hold_every_glyph_and_stay_short(self):
         for family in self.families.values():
