@@ -146,7 +146,8 @@ def target_glyphs(amiri, definitions):
         elif unicodedata.category(char) == "Cf":
             glyphs[byte] = ".null"
     # One place has to serve every letter: the middle of the typical letter form's ink.
-    boxes = [ink(amiri, g) for g in sorted({WITH_WIDTH.get(glyphs[c], glyphs[c]) for c in letters})]
+    shown = sorted({WITH_WIDTH.get(glyphs[code], glyphs[code]) for code in letters})
+    boxes = [ink(amiri, g) for g in shown]
     centre = statistics.median((box.xMin + box.xMax) / 2 for box in boxes)
     for code in sorted(marks):
         glyphs[code] = nonspacing_copy(amiri, glyphs[code], centre)
