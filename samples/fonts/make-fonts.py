@@ -121,11 +121,20 @@ def spacing_copy(amiri, name, margin=60):
 
 
 def nonspacing_copy(amiri, name, centre):
-    """A mark with no advance and its ink centred at CENTRE: drawn just before its letter
-    in the reversed line, it lands over that letter."""
+    """A mark with no advance, its ink centred at CENTRE but never left of its origin (there
+    it would ink the glyph drawn before it): drawn just before its letter in the reversed
+    line, it lands over that letter."""
     glyph = ink(amiri, name)
-    dx = round(centre - (glyph.xMin + glyph.xMax) / 2)
-    return moved_copy(amiri, name, ".nonspacing", dx, 0)
+    left = max(round(centre - (glyph.xMax - glyph.xMin) / 2), 0)
+    return moved_copy(amiri, name, ".nonspacing", left - glyph.xMin, 0)
+
+
+def over_most(boxes):
+    """The middle of the stretch of x that the ink of the most of BOXES lies over."""
+    cover = {x: sum(box.xMin <= x <= box.xMax for box in boxes)
+             for x in range(min(b.xMin for b in boxes), max(b.xMax for b in boxes) + 1)}
+    most = max(cover.values())
+    return statistics.median(x for x, n in cover.items() if n == most)
 
 
 def target_glyphs(amiri, definitions):
@@ -137,7 +146,10 @@ def target_glyphs(amiri, definitions):
         for code, form in codes:
             if code not in glyphs:
                 glyphs[code] = form_glyph(amiri, chars, form)
-                (marks if is_mark(chars) else letters).add(code)
+                if is_mark(chars):
+                    marks.add(code)
+                elif all(unicodedata.category(c).startswith("L") for c in chars):
+                    letters.add(code)
     cmap = amiri.getBestCmap()
     for byte in set(range(0x20, 0x100)) - set(glyphs):
         char = bytes([byte]).decode("cp1256")
@@ -145,10 +157,10 @@ def target_glyphs(amiri, definitions):
             glyphs[byte] = cmap[ord(char)]
         elif unicodedata.category(char) == "Cf":
             glyphs[byte] = ".null"
-    # One place has to serve every letter: the middle of the typical letter form's ink.
+    # One place has to serve every letter form, wide or narrow: where there is ink of the
+    # most of them. Initial and medial forms are narrow, and most letters are one of them.
     shown = sorted({WITH_WIDTH.get(glyphs[code], glyphs[code]) for code in letters})
-    boxes = [ink(amiri, g) for g in shown]
-    centre = statistics.median((box.xMin + box.xMax) / 2 for box in boxes)
+    centre = over_most([ink(amiri, g) for g in shown])
     for code in sorted(marks):
         glyphs[code] = nonspacing_copy(amiri, glyphs[code], centre)
     return glyphs, {glyphs[code] for code in marks}

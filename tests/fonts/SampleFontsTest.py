@@ -5,7 +5,6 @@ Windows edit controls draw a byte in a font through its code point in code page 
 so every glyph code of the sample's definitions must have a visible glyph there in
 the \\font, and every source byte it defines one in the \\sfont."""
 import re
-import statistics
 import sys
 import unicodedata
 import unittest
@@ -95,18 +94,20 @@ class SampleFonts(unittest.TestCase):
 
     def test_target_marks_take_no_room_and_ink_the_letter_drawn_after_them(self):
         # The line is drawn reversed, so a mark comes just before its letter: its ink must
-        # lie right of its origin, over the width of a typical letter.
+        # lie right of its origin, its middle over the ink of nearly every letter form.
         font = font_named(self.families["font"])
         glyf, hmtx = font["glyf"], font["hmtx"]
-        letters = {glyph_of(font, c) for c in self.codes - self.marks}
-        typical = statistics.median(hmtx[g][0] for g in letters if hmtx[g][0])
+        letters = [glyf[g] for g in {glyph_of(font, c) for c in self.codes - self.marks}
+                   if glyf[g].numberOfContours]
         self.assertGreaterEqual(len(self.marks), 8)
         for code in sorted(self.marks):
             glyph = glyph_of(font, code)
             ink = glyf[glyph]
+            middle = (ink.xMin + ink.xMax) / 2
+            under = sum(letter.xMin <= middle <= letter.xMax for letter in letters)
             self.assertEqual(hmtx[glyph][0], 0, glyph)
             self.assertGreaterEqual(ink.xMin, 0, glyph)
-            self.assertLess((ink.xMin + ink.xMax) / 2, typical, glyph)
+            self.assertGreaterEqual(under, 0.95 * len(letters), glyph)
 
     def test_source_marks_keep_their_ink_in_their_own_room(self):
         font = font_named(self.families["sfont"])
