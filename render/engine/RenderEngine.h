@@ -30,6 +30,10 @@ public:
 
     bool rightToLeft() const { return document_.properties.rightToLeft != 0; }
 
+    // What the engine works from: the sorted table and the lookup that cuts tokens.
+    const DefinitionTable& table() const { return document_.table; }
+    const TokenLookup& lookup() const { return lookup_; }
+
 private:
     explicit RenderEngine(ScriptDocument document);
 

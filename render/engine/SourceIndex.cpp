@@ -29,7 +29,7 @@ bool sameContext(const CharDef& a, const CharDef& b) {
 
 }  // namespace
 
-SourceIndex::SourceIndex(const DefinitionTable& table) : nodes_(1) {
+SourceIndex::SourceIndex(const DefinitionTable& table) : nodes_(1), matchable_(table.size()) {
     for (std::size_t i = 0; i < table.size(); ++i) add(table.at(i), static_cast<std::uint32_t>(i));
 }
 
@@ -54,6 +54,7 @@ void SourceIndex::addCandidate(Candidates& list, const CharDef& record, std::uin
     for (const Candidate& listed : list) {
         if (!listed.definition->hasContext() || sameContext(*listed.definition, record)) return;
     }
+    matchable_[index] = true;
     list.push_back({&record, index, static_cast<std::uint8_t>(std::strlen(record.source)),
                     static_cast<std::uint8_t>(std::strlen(record.precededBy)),
                     static_cast<std::uint8_t>(std::strlen(record.followedBy))});

@@ -22,6 +22,12 @@ public:
     };
     Match match(const Text& text, std::size_t position) const;
 
+    // Whether the record can ever be the first match somewhere: it has a source and no
+    // record before it in the table always wins over it.
+    bool canMatch(std::size_t record) const {
+        return record < matchable_.size() && matchable_[record];
+    }
+
     // Whether the match at any position holding byte is known from the byte alone (a
     // single-byte source without context and no longer source starting with it, or no
     // source at all); match then says which, definition nullptr for none.
@@ -57,7 +63,7 @@ private:
     void add(const CharDef& record, std::uint32_t index);
     std::uint32_t child(std::uint32_t node, unsigned char byte) const;
     std::uint32_t addChild(std::uint32_t node, unsigned char byte);
-    static void addCandidate(Candidates& list, const CharDef& record, std::uint32_t index);
+    void addCandidate(Candidates& list, const CharDef& record, std::uint32_t index);
     static const Candidate* firstMatch(const Candidates& list, const Text& text,
                                        std::size_t position);
 
@@ -65,4 +71,5 @@ private:
     std::array<std::uint32_t, 256> firstByte_{};  // direct index of the root's children
     // The sentinel source sorts after every other record, so it is tried last.
     Candidates sentinel_;
+    std::vector<bool> matchable_;  // by record: listed among some node's candidates
 };

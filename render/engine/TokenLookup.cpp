@@ -37,6 +37,16 @@ Token TokenLookup::search(Text text, std::size_t position) const {
     return {&undefined_[text.bytes[position]], 1};
 }
 
+bool TokenLookup::mayBeUndefined(unsigned char byte) const {
+    if (const Shape* shape = byByte_[byte]) return shape == &undefined_[byte];
+    if (const auto* pair = byPair_[byte]) {
+        for (const Token& token : *pair)
+            if (token.shape == &undefined_[byte]) return true;
+        return false;
+    }
+    return true;  // context decides: it may be
+}
+
 std::optional<std::size_t> TokenLookup::recordOf(const Shape& shape) const {
     // std::less orders any two pointers, also those into different arrays.
     const std::less<const Shape*> before;

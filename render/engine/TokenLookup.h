@@ -37,6 +37,14 @@ public:
     // of an undefined byte.
     std::optional<std::size_t> recordOf(const Shape& shape) const;
 
+    // The shapes that at() hands out, for those who work backwards from the output.
+    const Shape& definitionShape(std::size_t record) const { return shapes_[record]; }
+    const Shape& undefinedShape(unsigned char byte) const { return undefined_[byte]; }
+    bool canMatch(std::size_t record) const { return index_.canMatch(record); }
+    // Whether a position holding byte can be an undefined token; false when a definition
+    // matches wherever the byte stands.
+    bool mayBeUndefined(unsigned char byte) const;
+
 private:
     Token search(Text text, std::size_t position) const;
 

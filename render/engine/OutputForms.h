@@ -1,0 +1,84 @@
+// Every output a token can give, indexed by its bytes: the forms of each definition
+// (with the states that show each one) and the undefined bytes that stand for
+// themselves. Unrendering reads glyph codes through it back to the tokens behind them.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "render/engine/TokenLookup.h"
+
+// One token giving one output: its shape (as TokenLookup hands it out) and source.
+struct FormPiece {
+    const Shape* shape;
+    char source[kFieldCapacity];  // sourceLength bytes, the rest zero
+    std::uint8_t sourceLength;
+    std::uint8_t outputLength;
+    std::uint16_t states;  // bit s: the token shows this output in state s
+    bool undefined;        // a byte that no definition matches, standing for itself
+};
+
+class OutputForms {
+public:
+    // lookup and its table must outlive the forms.
+    OutputForms(const DefinitionTable& table, const TokenLookup& lookup);
+    OutputForms(const OutputForms&) = delete;
+    OutputForms& operator=(const OutputForms&) = delete;
+
+    // Calls visit(piece) for each piece whose output starts output[0..length), shorter
+    // outputs first, and within one output definitions in the table's order, undefined
+    // bytes last. visit returns false to stop.
+    template <class Visit>
+    void forEachPrefix(const unsigned char* output, std::size_t length, Visit&& visit) const {
+        std::uint32_t node = kRoot;
+        for (std::size_t i = 0; i < length; ++i) {
+            node = child(node, output[i]);
+            if (node == kNone) return;
+            for (std::uint32_t piece : nodes_[node].pieces)
+                if (!visit(pieces_[piece])) return;
+        }
+    }
+
+    // The source of a glyph byte when it alone decides it: every output starting with
+    // the byte is that one byte, and the first piece giving it has this source. Null
+    // when longer outputs start with the byte or nothing gives it.
+    const FormPiece* singleByte(unsigned char byte) const { return singleByte_[byte]; }
+
+    // Tokens that show nothing in some states (an empty isolate form), a few of each
+    // kind: the search puts them where a word must end or two letters must join.
+    const std::vector<FormPiece>& deleting() const { return deleting_; }
+
+    // Bytes of context a token's decision can look at: before its start, and after its
+    // start (source and following context together), at most and for a token starting
+    // with byte.
+    std::size_t lookBehind() const { return lookBehind_; }
+    std::size_t lookAhead() const { return lookAhead_; }
+    std::size_t lookAheadFrom(unsigned char byte) const { return lookAheadFrom_[byte]; }
+
+private:
+    struct Node {
+        std::vector<std::pair<unsigned char, std::uint32_t>> children;  // sorted by byte
+        std::vector<std::uint32_t> pieces;
+    };
+    static constexpr std::uint32_t kRoot = 0;
+    static constexpr std::uint32_t kNone = 0;  // the root is never a child
+
+    void addPiece(const Shape& shape, const char* source, std::size_t sourceLength,
+                  const char* output, std::size_t outputLength, std::uint16_t states,
+                  bool undefined);
+    void addDeleting(const Shape& shape, const char* source, std::size_t sourceLength,
+                     std::uint16_t states);
+    std::uint32_t child(std::uint32_t node, unsigned char byte) const;
+
+    std::vector<FormPiece> pieces_;
+    std::vector<FormPiece> deleting_;
+    std::vector<Node> nodes_;
+    std::array<std::uint32_t, 256> rootChildren_{};
+    std::array<const FormPiece*, 256> singleByte_{};
+    std::size_t lookBehind_ = 0;
+    std::size_t lookAhead_ = 1;
+    std::array<std::uint8_t, 256> lookAheadFrom_{};
+};

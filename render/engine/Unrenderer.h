@@ -1,0 +1,33 @@
+// From rendered output back to a source text: the inverse of RenderEngine::encode. The
+// output's bytes decide most sources alone; the rest goes to SourceSearch. Every source
+// it calls exact has been rendered again and gives the output byte for byte.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "render/engine/OutputForms.h"
+#include "render/engine/RenderEngine.h"
+#include "render/engine/SourceSearch.h"
+
+class Unrenderer {
+public:
+    // engine must outlive the unrenderer.
+    explicit Unrenderer(const RenderEngine& engine);
+
+    // A source for output (in the engine's logical order). An exact source renders to
+    // output and can stand on a line of its own: it starts with no space or tab (which a
+    // line's rendering skips) and ends with no CR (which a line break swallows). The
+    // unrenderer keeps buffers between calls, so one thread uses it at a time.
+    SourceFound unrender(const unsigned char* output, std::size_t length);
+
+private:
+    bool singleBytes(const unsigned char* output, std::size_t length, std::string& source) const;
+    bool rendersTo(const std::string& source, const unsigned char* output, std::size_t length);
+
+    const RenderEngine& engine_;
+    OutputForms forms_;
+    SourceSearch search_;
+    std::string rendered_;
+};
