@@ -167,12 +167,12 @@ std::vector<MenuShortcut> menuShortcuts() {
 
 // ---- Clicks
 
-constexpr int kRowButtonColumns = 8;  // grid control of row r, column c: 1000 + 10 r + c + 1
 constexpr int kTypeColumn = 2;
 constexpr int kSpecialColumn = 7;
 constexpr int kScrollBarId = 1102;
 const std::vector<int> kTextColumns = {0, 1, 3, 4, 5, 6};
 
+// The grid's controls are the frame's children: row r, column c is 1000 + 10 r + c + 1.
 HWND gridControl(HWND frame, int row, int column) { return GetDlgItem(frame, 1000 + 10 * row + column + 1); }
 
 RECT rectOf(HWND window) {
@@ -194,12 +194,15 @@ std::string clickControl(Run& run, HWND dialog, int id) {
 
 // ---- The frame
 
+// One of the fields the rows show; a row's type hides some of its form fields.
 std::string typeIntoGrid(Run& run, HWND frame) {
-    const int column = run.dice.pick(kTextColumns);
-    const int row = run.dice.between(0, 6);
-    HWND field = gridControl(frame, row, column);
-    if (!field || !IsWindowVisible(field)) return "row " + std::to_string(row) + " hides that column";
-    clickAt(pointInside(rectOf(field), run.dice));
+    std::vector<std::pair<int, int>> shown;
+    for (int row = 0; row < 7; ++row)
+        for (int column : kTextColumns)
+            if (HWND field = gridControl(frame, row, column); field && IsWindowVisible(field)) shown.push_back({row, column});
+    if (shown.empty()) return "no field shown";
+    const auto [row, column] = run.dice.pick(shown);
+    clickAt(pointInside(rectOf(gridControl(frame, row, column)), run.dice));
     Sleep(30);
     return "row " + std::to_string(row) + " column " + std::to_string(column) + ": " +
            typeSome(run, column == 0 ? kDescriptionLetters : kCodeLetters);

@@ -56,7 +56,6 @@ struct Run {
     explicit Run(unsigned seed) : dice(seed) {}
     Editor editor;
     Dice dice;
-    std::string scratch;  // Windows path of the scratch folder
     std::vector<std::string> openChoices;
     std::vector<std::string> saveChoices;
     Tally tally;

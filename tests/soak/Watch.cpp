@@ -11,7 +11,11 @@ constexpr DWORD kHangMilliseconds = 30000;
 constexpr UINT kProbeMilliseconds = 2000;
 constexpr std::size_t kRecentActions = 40;
 
-CRITICAL_SECTION lock;
+// Ready before main, since a failure can come before anything else.
+struct Lock {
+    Lock() { InitializeCriticalSection(&section); }
+    CRITICAL_SECTION section;
+} lock;
 std::FILE* journalFile = nullptr;
 std::deque<std::string> recent;
 volatile LONG exitExpected = 0;
@@ -19,8 +23,8 @@ Editor watched;
 DWORD journalStart = 0;
 
 struct Locked {
-    Locked() { EnterCriticalSection(&lock); }
-    ~Locked() { LeaveCriticalSection(&lock); }
+    Locked() { EnterCriticalSection(&lock.section); }
+    ~Locked() { LeaveCriticalSection(&lock.section); }
 };
 
 void checkEditor(DWORD& lastAnswer) {
@@ -51,7 +55,6 @@ DWORD WINAPI watch(void*) {
 }  // namespace
 
 void openJournal(const std::string& path) {
-    InitializeCriticalSection(&lock);
     journalStart = GetTickCount();
     if (!path.empty()) journalFile = std::fopen(path.c_str(), "w");
 }
@@ -70,8 +73,8 @@ void journal(const Run& run, const std::string& what) {
 }
 
 void fail(const std::string& why) {
-    EnterCriticalSection(&lock);
-    std::printf("soak: the last actions:\n");
+    EnterCriticalSection(&lock.section);
+    if (!recent.empty()) std::printf("soak: the last actions:\n");
     for (const std::string& line : recent) std::printf("  %s\n", line.c_str());
     std::printf("soak: FAILED: %s\n", why.c_str());
     std::fflush(stdout);
