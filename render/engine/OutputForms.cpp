@@ -50,8 +50,8 @@ OutputForms::OutputForms(const DefinitionTable& table, const TokenLookup& lookup
     }
     for (unsigned byte = 0; byte < 256; ++byte) {
         std::uint32_t node = rootChildren_[byte];
-        if (node != kNone && nodes_[node].children.empty() && !nodes_[node].pieces.empty())
-            singleByte_[byte] = &pieces_[nodes_[node].pieces.front()];
+        if (node == kNone || !nodes_[node].children.empty()) continue;
+        for (std::uint32_t piece : nodes_[node].pieces) singleByte_[byte].push_back(&pieces_[piece]);
     }
 }
 

@@ -42,10 +42,12 @@ public:
         }
     }
 
-    // The source of a glyph byte when it alone decides it: every output starting with
-    // the byte is that one byte, and the first piece giving it has this source. Null
-    // when longer outputs start with the byte or nothing gives it.
-    const FormPiece* singleByte(unsigned char byte) const { return singleByte_[byte]; }
+    // The pieces that can give a glyph byte when every output starting with it is that
+    // one byte, in the order forEachPrefix gives them; empty when longer outputs start
+    // with the byte or nothing gives it.
+    const std::vector<const FormPiece*>& singleByte(unsigned char byte) const {
+        return singleByte_[byte];
+    }
 
     // Tokens that show nothing in some states (an empty isolate form), a few of each
     // kind: the search puts them where a word must end or two letters must join.
@@ -77,7 +79,7 @@ private:
     std::vector<FormPiece> deleting_;
     std::vector<Node> nodes_;
     std::array<std::uint32_t, 256> rootChildren_{};
-    std::array<const FormPiece*, 256> singleByte_{};
+    std::array<std::vector<const FormPiece*>, 256> singleByte_;
     std::size_t lookBehind_ = 0;
     std::size_t lookAhead_ = 1;
     std::array<std::uint8_t, 256> lookAheadFrom_{};

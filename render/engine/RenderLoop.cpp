@@ -35,6 +35,13 @@ public:
         std::memcpy(end(), bytes, count);
         used_ += count;
     }
+    // Appends bytes of any length, writing the block out first when they do not fit.
+    bool appendAny(const char* bytes, std::size_t count) {
+        if (used_ + count > kBlockBytes && !flush()) return false;
+        if (count > kBlockBytes) return std::fwrite(bytes, 1, count, stream_) == count;
+        append(bytes, count);
+        return true;
+    }
     void grow(std::size_t count) { used_ += count; }
     bool flush() {
         bool ok = std::fwrite(block_.get(), 1, used_, stream_) == used_;
@@ -84,6 +91,36 @@ RenderOutcome renderLines(std::FILE* input, std::FILE* output, const RenderLoopS
         writer.append(settings.lineEnd, lineEndLength);
     }
     if (!writer.flush()) return {RenderStatus::WriteFailed, unwritten};
+    if (result == LineReader::Result::Error) return {RenderStatus::ReadFailed, number + 1};
+    if (std::fflush(output) != 0) return {RenderStatus::WriteFailed, number};
+    return {RenderStatus::Done, 0};
+}
+
+RenderOutcome convertLines(std::FILE* input, std::FILE* output, const RenderLoopSettings& settings,
+                           const LineConverter& convert) {
+    auto reader = std::make_unique<LineReader>(input, kRenderLineBytes);
+    auto line = std::make_unique<char[]>(kRenderLineBytes + 1);
+    BlockWriter writer(output);
+    std::string converted;
+    long number = 0;
+    std::size_t length = 0;
+    LineReader::Result result;
+    while ((result = reader->read(line.get(), length)) == LineReader::Result::Line) {
+        ++number;
+        bool written;
+        if (!startsWith(line.get(), length, settings.prefix)) {
+            written = writer.appendAny(line.get(), length);
+        } else {
+            std::size_t start = renderedPartStart(line.get(), length, settings.prefix.size());
+            converted.clear();
+            convert(line.get() + start, length - start, LinePlace{number, start}, converted);
+            written = writer.appendAny(line.get(), start) &&
+                      writer.appendAny(converted.data(), converted.size());
+        }
+        if (!written || !writer.appendAny(settings.lineEnd, std::strlen(settings.lineEnd)))
+            return {RenderStatus::WriteFailed, number};
+    }
+    if (!writer.flush()) return {RenderStatus::WriteFailed, number};
     if (result == LineReader::Result::Error) return {RenderStatus::ReadFailed, number + 1};
     if (std::fflush(output) != 0) return {RenderStatus::WriteFailed, number};
     return {RenderStatus::Done, 0};

@@ -216,6 +216,7 @@ void SourceSearch::extend(std::int32_t from, std::size_t position, const unsigne
 // keeps the tokens around it apart. A few in a row may stand between any two tokens
 // that show something.
 void SourceSearch::insertDeleting(std::size_t position) {
+    if (forms_.deleting().empty()) return;
     for (unsigned run = 0; run < kDeletingInARow; ++run) {
         for (unsigned state = 0; state < kSearchStates; ++state) {
             const std::size_t slot = (position * kSearchStates + state) * kBeamWidth;
@@ -252,6 +253,7 @@ void SourceSearch::offer(const Candidate& candidate) {
     std::uint64_t* signatures = &signatures_[slot];
     std::size_t used = 0;
     while (used < kBeamWidth && beam[used] >= 0) ++used;
+    if (used == 0) filled_.push_back(slot);
     // Alike partial sources go on alike: keep the better one. Unexplained ones are all alike.
     for (std::size_t rank = 0; rank < used; ++rank) {
         if (signatures[rank] != candidate.signature) continue;
@@ -300,10 +302,15 @@ SourceFound SourceSearch::answerFrom(std::int32_t last, std::size_t length) cons
 SourceFound SourceSearch::find(const unsigned char* output, std::size_t length) {
     steps_.clear();
     overflowed_ = false;
-    beams_.assign((length + 1) * kSearchStates * kBeamWidth, -1);
-    signatures_.assign(beams_.size(), 0);
+    // The beams stay empty between searches: only the slots a search filled are cleared.
+    const std::size_t slots = (length + 1) * kSearchStates * kBeamWidth;
+    if (beams_.size() < slots) {
+        beams_.resize(slots, -1);
+        signatures_.resize(slots);
+    }
     steps_.push_back(Step{-1, nullptr, 0, 0, 0, kOutside, 0, true, true, 0});
     beams_[kOutside * kBeamWidth] = 0;
+    filled_.push_back(kOutside * kBeamWidth);
     for (std::size_t position = 0; position <= length; ++position) {
         insertDeleting(position);
         if (position == length) break;
@@ -339,5 +346,7 @@ SourceFound SourceSearch::find(const unsigned char* output, std::size_t length) 
         found = answerFrom(best, length);
     }
     found.gaveUp = !found.exact && overflowed_;
+    for (std::size_t slot : filled_) std::fill_n(&beams_[slot], kBeamWidth, -1);
+    filled_.clear();
     return found;
 }

@@ -72,5 +72,6 @@ private:
     std::vector<Step> steps_;
     std::vector<std::int32_t> beams_;  // by place, joining state and rank: a step, or -1
     std::vector<std::uint64_t> signatures_;
+    std::vector<std::size_t> filled_;  // slots to empty after a search
     bool overflowed_ = false;
 };

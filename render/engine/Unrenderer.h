@@ -1,10 +1,10 @@
-// From rendered output back to a source text: the inverse of RenderEngine::encode. The
-// output's bytes decide most sources alone; the rest goes to SourceSearch. Every source
-// it calls exact has been rendered again and gives the output byte for byte.
+// From rendered output back to a source text: the inverse of RenderEngine::encode. Most
+// output bytes stand for one token each; where that first guess does not render back,
+// SourceSearch finds the source. Every source it calls exact has been rendered again and
+// gives the output byte for byte.
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string>
 
 #include "render/engine/OutputForms.h"
@@ -23,8 +23,10 @@ public:
     SourceFound unrender(const unsigned char* output, std::size_t length);
 
 private:
-    bool singleBytes(const unsigned char* output, std::size_t length, std::string& source) const;
-    bool rendersTo(const std::string& source, const unsigned char* output, std::size_t length);
+    bool fromSingleBytes(const unsigned char* output, std::size_t length, std::string& source);
+    // Whether source renders to output; otherwise where the rendering first differs.
+    bool rendersTo(const std::string& source, const unsigned char* output, std::size_t length,
+                   std::size_t& differsAt);
 
     const RenderEngine& engine_;
     OutputForms forms_;
