@@ -1,5 +1,5 @@
-// qfm render DEF.qfm [INPUT [OUTPUT]] [--prefix P] [--unmapped]: the editor's Render
-// command for the shell, through the same line loop.
+// qfm render DEF.qfm [INPUT [OUTPUT]] [--prefix P] [--unmapped | --encoding NAME]: the
+// editor's Render command for the shell, through the same line loop.
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -8,6 +8,8 @@
 
 #include "cli/Arguments.h"
 #include "cli/Command.h"
+#include "cli/EncodedRendering.h"
+#include "cli/EncodingOption.h"
 #include "cli/InputFile.h"
 #include "cli/ScratchCopy.h"
 #include "cli/UnmappedBytes.h"
@@ -23,7 +25,7 @@ int runRender(const CommandArgs& args, CommandIo& io);
 
 extern const Command renderCommand = {
     "render",
-    "DEF.qfm [INPUT [OUTPUT]] [--prefix P] [--unmapped]",
+    "DEF.qfm [INPUT [OUTPUT]] [--prefix P] [--unmapped | --encoding NAME]",
     "render a text file with DEF.qfm, as the Render command does",
     "Renders INPUT with the description DEF.qfm and writes the result to OUTPUT, line by\n"
     "line, as the editor's Render command does. INPUT and OUTPUT are standard input and\n"
@@ -41,17 +43,28 @@ extern const Command renderCommand = {
     "              byte of INPUT counts, on rendered lines or not, the prefix included;\n"
     "              spaces, tabs, CR and LF never do. OUTPUT and the exit status are the\n"
     "              same as without it.\n"
+    "  --encoding NAME\n"
+    "              INPUT is UTF-8 text: the part of each line that is rendered is first\n"
+    "              converted to the code page NAME (cp1256, windows-1256, ...). Lines\n"
+    "              without the prefix are copied as they are, and the glyph codes written\n"
+    "              are never converted. Bytes that are not UTF-8, and characters that the\n"
+    "              code page lacks, are reported on standard error as\n"
+    "              INPUT:LINE:COLUMN: not valid UTF-8: byte 0xC3 (195)\n"
+    "              INPUT:LINE:COLUMN: U+00F8 is not in cp1256\n"
+    "              (COLUMN in bytes of the line as read, from 1); such a line is written\n"
+    "              unchanged, the other lines are rendered, and the exit status is 1.\n"
     "\n"
-    "A line holds at most 4091 bytes: a longer one is cut and its rest read as the next\n"
-    "line. A CR before a line break is dropped, and every output line ends with the\n"
-    "platform's line end (CR LF on Windows, LF elsewhere). Each input line gives one output\n"
-    "line: a line break at the end of INPUT does not add an empty last line, and an empty\n"
-    "INPUT gives an empty OUTPUT. The rendered part of a line is reversed byte for byte\n"
-    "when DEF.qfm is right-to-left. OUTPUT may be neither INPUT nor DEF.qfm.\n"
+    "A line holds at most 4091 bytes (with --encoding, bytes of UTF-8): a longer one is cut\n"
+    "and its rest read as the next line. A CR before a line break is dropped, and every\n"
+    "output line ends with the platform's line end (CR LF on Windows, LF elsewhere). Each\n"
+    "input line gives one output line: a line break at the end of INPUT does not add an\n"
+    "empty last line, and an empty INPUT gives an empty OUTPUT. The rendered part of a line\n"
+    "is reversed byte for byte when DEF.qfm is right-to-left. OUTPUT may be neither INPUT\n"
+    "nor DEF.qfm.\n"
     "\n"
     "Exit status: 0 rendered, 1 a line's rendering does not fit in 8184 bytes (OUTPUT then\n"
-    "holds the lines before it), 2 unusable arguments or a file that cannot be read or\n"
-    "written.\n",
+    "holds the lines before it) or a line cannot be converted, 2 unusable arguments or a\n"
+    "file that cannot be read or written.\n",
     runRender,
 };
 
@@ -80,15 +93,24 @@ std::FILE* openStream(const std::string& name, const char* mode, std::FILE* stan
     return owner.get();
 }
 
-// Counts the bytes of in up to its end; copy, when given, gets them too.
-bool scanInput(std::FILE* in, std::FILE* copy, UnmappedBytes& unmapped) {
+// Counts the bytes of in up to its end.
+bool scanInput(std::FILE* in, UnmappedBytes& unmapped) {
     char buffer[4096];
     std::size_t length;
-    while ((length = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
-        unmapped.scan(buffer, length);
-        if (copy != nullptr && std::fwrite(buffer, 1, length, copy) != length) return false;
-    }
+    while ((length = std::fread(buffer, 1, sizeof buffer, in)) > 0) unmapped.scan(buffer, length);
     return !std::ferror(in);
+}
+
+// Standard input can be read only once; --unmapped and --encoding read a copy of it twice.
+bool copyStandardInput(std::FILE* in, ScratchCopy& copy) {
+    if (!copy.open()) return false;
+    char buffer[4096];
+    std::size_t length;
+    while ((length = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        if (std::fwrite(buffer, 1, length, copy.get()) != length) return false;
+    if (std::ferror(in) || std::fflush(copy.get()) != 0) return false;
+    std::rewind(copy.get());
+    return true;
 }
 
 int reportOutcome(const RenderOutcome& outcome, const std::string& input, const std::string& output,
@@ -111,7 +133,7 @@ int reportOutcome(const RenderOutcome& outcome, const std::string& input, const 
 }
 
 int runRender(const CommandArgs& args, CommandIo& io) {
-    ParsedArguments parsed = parseArguments(args, {"--prefix"}, {"--unmapped"});
+    ParsedArguments parsed = parseArguments(args, {"--prefix", "--encoding"}, {"--unmapped"});
     if (parsed.help) return printHelp(renderCommand, io);
     if (!parsed.error.empty()) return usageError(renderCommand, parsed.error, io);
     if (parsed.files.empty() || parsed.files.size() > 3)
@@ -120,10 +142,17 @@ int runRender(const CommandArgs& args, CommandIo& io) {
     settings.prefix = parsed.values["--prefix"];
     if (settings.prefix.size() > kRenderPrefixBytes)
         return usageError(renderCommand, "the prefix holds more than 20 bytes", io);
+    // The bytes --unmapped counts are those of INPUT, which --encoding does not render as read.
+    const bool countUnmapped = parsed.flags.count("--unmapped") != 0;
+    if (countUnmapped && parsed.values.count("--encoding"))
+        return usageError(renderCommand, "--unmapped goes without --encoding", io);
+    std::unique_ptr<TextEncoding> encoding;
+    if (!openEncodingOption(renderCommand, parsed, io, encoding)) return kExitFailure;
 
     const std::string& description = parsed.files[0];
     const std::string input = parsed.files.size() > 1 ? parsed.files[1] : "";
     const std::string output = parsed.files.size() > 2 ? parsed.files[2] : "";
+    const std::string reportedInput = isStandardStream(input) ? "-" : input;
     // Checked before anything is opened: opening OUTPUT would destroy the file.
     if (!isStandardStream(output)) {
         if (!isStandardStream(input) && sameFile(input, output))
@@ -141,29 +170,37 @@ int runRender(const CommandArgs& args, CommandIo& io) {
     ScratchCopy standardInputCopy;
     std::FILE* in = openStream(input, "rb", stdin, inputOwner);
     if (in == nullptr) return failure("cannot read " + input + ": " + std::strerror(errno), io);
+    if ((countUnmapped || encoding) && isStandardStream(input)) {
+        if (!copyStandardInput(in, standardInputCopy)) return failure("cannot copy standard input", io);
+        in = standardInputCopy.get();
+    }
+    const std::string readName = isStandardStream(input) ? std::string("standard input") : input;
     std::optional<UnmappedBytes> unmapped;
-    if (parsed.flags.count("--unmapped")) {
+    if (countUnmapped) {
         IgnoreDiagnostics ignore;
         unmapped.emplace(readDocument(description.c_str(), ignore));
-        // Standard input is read once: a copy of it is counted, then rendered.
-        const bool copying = isStandardStream(input);
-        if (copying && !standardInputCopy.open()) return failure("cannot copy standard input", io);
-        if (!scanInput(in, standardInputCopy.get(), *unmapped))
-            return failure("cannot read " + (copying ? std::string("standard input") : input), io);
-        if (copying) in = standardInputCopy.get();
+        if (!scanInput(in, *unmapped)) return failure("cannot read " + readName, io);
+        std::rewind(in);
+    }
+    LinesCheck lines = LinesCheck::Convertible;
+    if (encoding) {
+        lines = reportUnconvertibleLines(in, reportedInput, settings.prefix, *encoding, io);
+        if (lines == LinesCheck::ReadFailed) return failure("cannot read " + readName, io);
         std::rewind(in);
     }
     std::FILE* out = openStream(output, "wb", io.out, outputOwner);
     if (out == nullptr) return failure("cannot write " + output + ": " + std::strerror(errno), io);
 
-    RenderOutcome outcome = renderLines(in, out, settings,
-        [&engine](const char* text, char* rendered, std::size_t size) {
-            return engine->encode(text, rendered, size);
-        });
+    const LineEncoder encode = encoding ? convertingEncoder(*engine, *encoding)
+        : [&engine](const char* text, char* rendered, std::size_t size) {
+              return engine->encode(text, rendered, size);
+          };
+    RenderOutcome outcome = renderLines(in, out, settings, encode);
     if (outputOwner && std::fclose(outputOwner.release()) != 0 && outcome.status == RenderStatus::Done)
         outcome.status = RenderStatus::WriteFailed;
-    if (unmapped) unmapped->print(isStandardStream(input) ? std::string("-") : input, io.err);
-    return reportOutcome(outcome, input, output, io);
+    if (unmapped) unmapped->print(reportedInput, io.err);
+    const int status = reportOutcome(outcome, input, output, io);
+    return status == kExitClean && lines == LinesCheck::Unconvertible ? kExitReports : status;
 }
 
 }  // namespace

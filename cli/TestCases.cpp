@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "cli/TextEncoding.h"
+
 namespace {
 
 int hexValue(char digit) {
@@ -37,9 +39,22 @@ bool unescape(const std::string& field, std::string& bytes, std::string& problem
     return true;
 }
 
+// The input field that the escapes are read in: with an encoding, converted from UTF-8,
+// or nothing when it cannot be (testCase then says why).
+std::string inputField(const std::string& field, TextEncoding* encoding, TestCase& testCase) {
+    if (encoding == nullptr) return field;
+    const Conversion conversion = encoding->fromUtf8(field);
+    if (!conversion.converted) {
+        testCase.inputProblem = conversion.problem;
+        testCase.inputColumn = conversion.badOffset + 1;
+    }
+    return conversion.bytes;
+}
+
 }  // namespace
 
-std::vector<TestCase> parseCases(const std::string& text, std::vector<CaseLineError>& errors) {
+std::vector<TestCase> parseCases(const std::string& text, std::vector<CaseLineError>& errors,
+                                 TextEncoding* inputEncoding) {
     std::vector<TestCase> cases;
     long lineNumber = 0;
     for (std::size_t start = 0; start < text.size();) {
@@ -56,9 +71,10 @@ std::vector<TestCase> parseCases(const std::string& text, std::vector<CaseLineEr
             errors.push_back({lineNumber, "no tab between input and expected output"});
             continue;
         }
-        TestCase testCase{lineNumber, "", ""};
+        TestCase testCase{lineNumber, "", "", "", 0};
         std::string problem;
-        if (!unescape(line.substr(0, tab), testCase.input, problem) ||
+        if (!unescape(inputField(line.substr(0, tab), inputEncoding, testCase), testCase.input,
+                      problem) ||
             !unescape(line.substr(tab + 1), testCase.expected, problem)) {
             errors.push_back({lineNumber, problem});
             continue;

@@ -8,6 +8,7 @@
 
 #include "cli/Arguments.h"
 #include "cli/Command.h"
+#include "cli/EncodingOption.h"
 #include "cli/InputFile.h"
 #include "cli/TestCases.h"
 #include "cli/TraceTable.h"
@@ -25,7 +26,7 @@ constexpr std::size_t kMaxOutputPerInputByte = kFieldCapacity;
 
 extern const Command testCommand = {
     "test",
-    "DEF.qfm TEXT [--trace] | DEF.qfm --cases CASES [--visual]",
+    "DEF.qfm (TEXT [--trace] | --cases CASES [--visual]) [--encoding NAME]",
     "print TEXT rendered with DEF.qfm, as the Test dialog does, or check CASES",
     "Renders TEXT with the description DEF.qfm and prints the result and a line break on\n"
     "standard output, its bytes reversed when DEF.qfm is right-to-left, as the editor's\n"
@@ -43,6 +44,18 @@ extern const Command testCommand = {
     "                 N passed, M failed.\n"
     "  --visual       compare with the output reversed when DEF.qfm is right-to-left, as\n"
     "                 TEXT is printed; without it, in the engine's (logical) order.\n"
+    "  --encoding NAME\n"
+    "                 TEXT, or the input of each case, is UTF-8 text, converted to the\n"
+    "                 code page NAME (cp1256, windows-1256, ...) before it is rendered;\n"
+    "                 the expected output of a case is glyph bytes and is never converted.\n"
+    "                 A case's input is converted before its escapes are read, so \\xHH\n"
+    "                 still stands for a byte of the code page. Bytes that are not UTF-8\n"
+    "                 and characters the code page lacks are reported on standard error\n"
+    "                 as TEXT:1:COLUMN: ... or CASES:LINE:COLUMN: ... (COLUMN in bytes as\n"
+    "                 written, from 1), for example\n"
+    "                   TEXT:1:3: U+00F8 is not in cp1256\n"
+    "                 TEXT is then not rendered, and such a case counts as failed: exit\n"
+    "                 status 1. The --trace table shows the converted text.\n"
     "\n"
     "The --trace table has these columns:\n"
     "  pos         where the token starts in TEXT, from 1\n"
@@ -72,8 +85,9 @@ extern const Command testCommand = {
     "    3    32     \" \"   undefined   U      -      -      unchanged  32\n"
     "    4    98     \"b\"   line 2 \"b\"  D      alone  none   isolate    66\n"
     "\n"
-    "Exit status: 0 rendered or every case passed, 1 a case failed, 2 unusable arguments,\n"
-    "a file that cannot be read or a line of CASES that is not a case.\n",
+    "Exit status: 0 rendered or every case passed, 1 a case failed or TEXT cannot be\n"
+    "converted, 2 unusable arguments, a file that cannot be read or a line of CASES that is\n"
+    "not a case.\n",
     runTest,
 };
 
@@ -100,12 +114,13 @@ bool readFile(const std::string& fileName, std::string& bytes) {
     return ok;
 }
 
-int runCases(const RenderEngine& engine, const std::string& casesFile, bool visual, CommandIo& io) {
+int runCases(const RenderEngine& engine, const std::string& casesFile, bool visual,
+             TextEncoding* encoding, CommandIo& io) {
     std::string text;
     if (!checkReadable(casesFile, io)) return kExitFailure;
     if (!readFile(casesFile, text)) return failure("cannot read " + casesFile, io);
     std::vector<CaseLineError> errors;
-    const std::vector<TestCase> cases = parseCases(text, errors);
+    const std::vector<TestCase> cases = parseCases(text, errors, encoding);
     for (const CaseLineError& error : errors)
         std::fprintf(io.err, "%s:%ld: %s\n", casesFile.c_str(), error.line, error.problem.c_str());
     if (!errors.empty()) return kExitFailure;
@@ -113,6 +128,11 @@ int runCases(const RenderEngine& engine, const std::string& casesFile, bool visu
     long passed = 0, failed = 0;
     std::string output;
     for (const TestCase& testCase : cases) {
+        if (!testCase.inputProblem.empty()) {
+            reportUnconvertible(casesFile, testCase.line, testCase.inputColumn, testCase.inputProblem, io);
+            ++failed;
+            continue;
+        }
         if (!render(engine, testCase.input, visual, output))
             return failure("the rendering of a case does not fit", io);
         if (output == testCase.expected) {
@@ -138,8 +158,23 @@ int printTrace(const RenderEngine& engine, const std::string& description,
     return kExitClean;
 }
 
+// TEXT as the engine takes it, converted when there is an encoding; false after a report.
+bool engineText(const std::string& text, TextEncoding* encoding, std::string& converted,
+                CommandIo& io) {
+    if (encoding == nullptr) {
+        converted = text;
+        return true;
+    }
+    Conversion conversion = encoding->fromUtf8(text);
+    if (!conversion.converted)
+        reportUnconvertible("TEXT", 1, conversion.badOffset + 1, conversion.problem, io);
+    converted = std::move(conversion.bytes);
+    return conversion.converted;
+}
+
 int runTest(const CommandArgs& args, CommandIo& io) {
-    ParsedArguments parsed = parseArguments(args, {"--cases"}, {"--visual", "--trace"});
+    ParsedArguments parsed =
+        parseArguments(args, {"--cases", "--encoding"}, {"--visual", "--trace"});
     if (parsed.help) return printHelp(testCommand, io);
     if (!parsed.error.empty()) return usageError(testCommand, parsed.error, io);
     const bool withCases = parsed.values.count("--cases") != 0;
@@ -151,20 +186,24 @@ int runTest(const CommandArgs& args, CommandIo& io) {
         return usageError(testCommand, "--visual goes with --cases", io);
     if (withCases && parsed.flags.count("--trace"))
         return usageError(testCommand, "--trace goes with TEXT, not --cases", io);
+    std::unique_ptr<TextEncoding> encoding;
+    if (!openEncodingOption(testCommand, parsed, io, encoding)) return kExitFailure;
 
     const std::string& description = parsed.files[0];
     if (!checkReadable(description, io)) return kExitFailure;
     std::unique_ptr<RenderEngine> engine = RenderEngine::load(description.c_str());
     if (!engine) return failure("cannot read " + description, io);
     if (withCases)
-        return runCases(*engine, parsed.values["--cases"], parsed.flags.count("--visual") != 0, io);
+        return runCases(*engine, parsed.values["--cases"], parsed.flags.count("--visual") != 0,
+                        encoding.get(), io);
 
-    std::string output;
-    if (!render(*engine, parsed.files[1], true, output))
+    std::string text, output;
+    if (!engineText(parsed.files[1], encoding.get(), text, io)) return kExitReports;
+    if (!render(*engine, text, true, output))
         return failure("the rendering of TEXT does not fit", io);
     std::fwrite(output.data(), 1, output.size(), io.out);
     std::fputc('\n', io.out);
-    if (parsed.flags.count("--trace")) return printTrace(*engine, description, parsed.files[1], io);
+    if (parsed.flags.count("--trace")) return printTrace(*engine, description, text, io);
     return kExitClean;
 }
 
