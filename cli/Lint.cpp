@@ -1,14 +1,18 @@
 #include "cli/Lint.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <map>
 #include <numeric>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
+#include "cli/FormNames.h"
 #include "cli/WrittenDescription.h"
+#include "format/CodeList.h"
 #include "model/Collation.h"
 
 namespace {
@@ -20,6 +24,7 @@ public:
 
     std::vector<Report> run() {
         findShadowedDefinitions();
+        findCollidingForms();
         findBytesInTwoLists();
         findOverriddenPredefinedBytes();
         findRepeatedAbcBytes();
@@ -45,16 +50,63 @@ private:
             return precedes(table.at(a), table.at(b), collation);
         });
         std::map<std::string, int> firstLine;
+        neverUsed_.assign(table.size(), true);
         for (std::size_t index : order) {
             const CharDef& record = table.at(index);
             if (record.source[0] == '\0' || isSentinel(record.source)) continue;
             const auto [first, inserted] =
                 firstLine.emplace(matchKey(record), written_.definitionLines[index]);
+            neverUsed_[index] = !inserted;
             if (!inserted)
                 add(written_.definitionLines[index],
                     "never used: the definition on line " + std::to_string(first->second) +
                         " has the same source and context and comes first");
         }
+    }
+
+    // Text written with one of two definitions that write the same bytes in the same form
+    // reads back as the other. Definitions of one source may share forms (their contexts
+    // only choose among them), and one that is never used writes nothing.
+    void findCollidingForms() {
+        const DefinitionTable& table = written_.table;
+        std::unordered_map<std::uint64_t, std::size_t> firstWriter[kFormCount];
+        for (int form = kIsolate; form <= kInitial; ++form) firstWriter[form].reserve(table.size());
+        for (std::size_t index = 0; index < table.size(); ++index) {
+            if (neverUsed_[index]) continue;
+            std::vector<std::size_t> named;  // the earlier definitions reported, once each
+            for (int form = 0; form < kFormCount; ++form) {
+                const char* bytes = formWritten(table.at(index), static_cast<FormIndex>(form));
+                if (bytes == nullptr || bytes[0] == '\0') continue;
+                const std::size_t first = firstWriter[form].emplace(packedForm(bytes), index).first->second;
+                if (first == index || std::strcmp(table.at(first).source, table.at(index).source) == 0 ||
+                    std::find(named.begin(), named.end(), first) != named.end())
+                    continue;
+                named.push_back(first);
+                add(written_.definitionLines[index],
+                    std::string("the ") + kFormNames[form] + " form " + decimalText(bytes) +
+                        " is also that of the definition on line " +
+                        std::to_string(written_.definitionLines[first]) +
+                        ": text written with one reads back as the other");
+            }
+        }
+    }
+
+    // The bytes record writes in form, or nullptr when it never takes that form: the
+    // contextual forms of its type, an empty one standing in by the isolate form, and the
+    // special forms of all but punctuation.
+    static const char* formWritten(const CharDef& record, FormIndex form) {
+        if (form >= kWordAlone) return record.type == kPunctuation ? nullptr : record.form(form);
+        constexpr int kContextualForms[] = {1, 1, 2, 4};  // by CharType
+        const bool known = record.type >= kPunctuation && record.type <= kConnector;
+        if (form >= (known ? kContextualForms[record.type] : 1)) return nullptr;
+        return record.form(form)[0] != '\0' ? record.form(form) : record.isolateForm;
+    }
+
+    // A form's at most eight bytes, none of them zero, as one number.
+    static std::uint64_t packedForm(const char* bytes) {
+        std::uint64_t packed = 0;
+        std::memcpy(&packed, bytes, std::strlen(bytes));
+        return packed;
     }
 
     void findBytesInTwoLists() {
@@ -112,6 +164,7 @@ private:
     const WrittenDescription& written_;
     const std::string& caption_;
     std::vector<Report> findings_;
+    std::vector<bool> neverUsed_;  // by table index: shadowed, or no source at all
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // What in a well-formed description can never take effect: a shadowed definition, a byte
 // in two predefined lists, a predefined byte that a definition overrides, a byte repeated
-// in the ABC order, special forms that a punctuation definition never uses.
+// in the ABC order, special forms that a punctuation definition never uses; and forms
+// that two definitions share, so that what is written with one reads back as the other.
 #pragma once
 
 #include <cstdio>

@@ -17,8 +17,8 @@ extern const Command lintCommand = {
     "FILE",
     "print what in FILE can never take effect",
     "Prints the reports of 'qfm check FILE', then one line for each thing in the\n"
-    "description that can never take effect, as FILE:LINE: TEXT at the line where it\n"
-    "stands:\n"
+    "description that can never take effect, or that reads back as something else, as\n"
+    "FILE:LINE: TEXT at the line where it stands:\n"
     "\n"
     "  a shadowed definition     an earlier definition in the engine's order has the same\n"
     "                            source and context, so this one never matches:\n"
@@ -32,6 +32,15 @@ extern const Command lintCommand = {
     "  a byte repeated in \\abc   only its first place counts:   \\abc abca\n"
     "  unused special forms      a punctuation/numeral definition never uses them:\n"
     "                              \\ch 46 > 46 ( 1, 0, 0, 0 )\n"
+    "  a form of two sources     a definition writes the same bytes in the same form as an\n"
+    "                            earlier one with another source, so text written with one\n"
+    "                            reads back as the other (reported once for each pair, at\n"
+    "                            the later line):\n"
+    "                              \\ch 98 > { 66, 67 }   and   \\ch 99 > { 68, 67 }\n"
+    "                            The forms are those the definition's type writes, an empty\n"
+    "                            one counting as the isolate form it falls back to. One\n"
+    "                            source may share forms between its contexts, and a\n"
+    "                            definition that is never used collides with nothing.\n"
     "\n"
     "Exit status: 0 nothing found, 1 something found, 2 FILE cannot be read.\n",
     runLint,

@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "cli/FormNames.h"
 #include "cli/TestCases.h"
 #include "format/CodeList.h"
 
@@ -12,10 +13,6 @@ namespace {
 const char* const kClassNames[] = {"U", "T", "R", "D"};                  // by Joining
 const char* const kWordNames[] = {"alone", "first", "inner", "last"};    // by WordPosition
 const char* const kLinkNames[2][2] = {{"none", "next"}, {"prev", "both"}};  // by prev, next
-const char* const kFormNames[] = {                                        // by FormIndex
-    "isolate",    "final",        "medial",               "initial",
-    "word alone", "word initial", "word final connected", "word final non-connected",
-};
 
 // What an undefined byte of each class is: list is its index in kPredefinedLists.
 struct UndefinedKind {

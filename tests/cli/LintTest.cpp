@@ -1,5 +1,5 @@
 // qfm lint: one small description for each kind of finding, each reported on its own
-// line of the file, and the Arabic sample, which gives none.
+// line of the file, look-alikes that are no finding, and the Arabic sample.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -32,13 +32,36 @@ const Case kCases[] = {
      "2: byte 98 is repeated in \\abc: only its first place counts\n"},
     {"special forms on punctuation", "\\ch 46 > 46 ( 1, 0, 0, 0 )\r\n",
      "2: special forms on a punctuation/numeral definition are never used\n"},
+    {"two sources with one form", "\\ch 98 > { 66, 67, 68, 69 }\r\n\\ch 99 > { 70, 67 }\r\n",
+     "3: the final form 67 is also that of the definition on line 2: text written with one "
+     "reads back as the other\n"},
+    {"an empty form, written as the isolate form", "\\ch 98 > { 66, 0, 68, 69 }\r\n\\ch 97 > { 65, 66 }\r\n",
+     "3: the final form 66 is also that of the definition on line 2: text written with one "
+     "reads back as the other\n"},
+    // Once for each pair, however many forms they share, and always naming the first.
+    {"special forms and several shared forms",
+     "\\ch 98 > { 66 } ( 49 50, 0, 0, 0 )\r\n\\ch 99 > { 66 } ( 49 50, 0, 0, 0 )\r\n"
+     "\\ch 100 > { 67 } ( 49 50, 0, 0, 0 )\r\n",
+     "3: the isolate form 66 is also that of the definition on line 2: text written with one "
+     "reads back as the other\n"
+     "4: the word alone form 49 50 is also that of the definition on line 2: text written with "
+     "one reads back as the other\n"},
+    // A definition that is never used writes nothing, so it collides with nothing.
+    {"a shadowed definition with another's form", "\\ch 98 > 66\r\n\\ch 99 > 67\r\n\\ch 99 > 66\r\n",
+     "4: never used: the definition on line 3 has the same source and context and comes first\n"},
+    {"special forms that punctuation never writes", "\\ch 46 > 46 ( 1, 0, 0, 0 )\r\n\\ch 44 > 44 ( 1, 0, 0, 0 )\r\n",
+     "2: special forms on a punctuation/numeral definition are never used\n"
+     "3: special forms on a punctuation/numeral definition are never used\n"},
 };
 
 // Byte choices that look alike but take effect: other contexts, a context beside the
-// list, sources that differ in length.
+// list, sources that differ in length; forms that one source shares between its
+// contexts, the same bytes in other forms, and forms that write nothing.
 const char kCleanBody[] =
     "\\define_char2 a\r\n\\ch 97 > 65 / 98 _\r\n\\ch 99 > 1 / 98 _\r\n\\ch 99 > 2 / _ 98\r\n"
-    "\\ch 99 99 > 3\r\n\\ch 99 > 4\r\n\\ch 46 > { 46 } ( 1, 0, 0, 0 )\r\n";
+    "\\ch 99 99 > 3\r\n\\ch 99 > 4\r\n\\ch 46 > { 46 } ( 1, 0, 0, 0 )\r\n"
+    "\\ch 100 > { 70, 71 } / 98 _\r\n\\ch 100 > { 70, 71 }\r\n"
+    "\\ch 101 > { 72, 73 }\r\n\\ch 102 > { 73, 72 }\r\n\\ch 103 > 0\r\n\\ch 104 > 0\r\n";
 
 class QfmLint : public ::testing::Test {
 protected:
@@ -73,12 +96,22 @@ TEST_F(QfmLint, EachFindingOnItsLine) {
 }
 
 TEST_F(QfmLint, CleanDescriptionsGiveNothing) {
-    for (const std::string& path : {describe(kCleanBody), std::string(VORLIX_SAMPLES "/arabic.qfm")}) {
-        SCOPED_TRACE(path);
-        const Result result = lint(path);
-        EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.status, 0);
-    }
+    const Result result = lint(describe(kCleanBody));
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.status, 0);
+}
+
+// The sample writes shadda with fatha, and shadda with kasra, alike in either typing
+// order, so text typed vowel first reads back shadda first. Nothing else is found.
+TEST_F(QfmLint, TheArabicSampleGivesItsTwoMarkOrders) {
+    const std::string sample = VORLIX_SAMPLES "/arabic.qfm";
+    const Result result = lint(sample);
+    EXPECT_EQ(result.out,
+              sample + ":72: the isolate form 85 is also that of the definition on line 71: text "
+                       "written with one reads back as the other\n" +
+                  sample + ":74: the isolate form 86 is also that of the definition on line 73: "
+                           "text written with one reads back as the other\n");
+    EXPECT_EQ(result.status, 1);
 }
 
 TEST_F(QfmLint, ReaderReportsComeFirstAndAnUnreadableFileFails) {
