@@ -15,7 +15,7 @@ int runLint(const CommandArgs& args, CommandIo& io);
 extern const Command lintCommand = {
     "lint",
     "FILE",
-    "print what in FILE can never take effect",
+    "print what in FILE can never take effect or reads back as something else",
     "Prints the reports of 'qfm check FILE', then one line for each thing in the\n"
     "description that can never take effect, or that reads back as something else, as\n"
     "FILE:LINE: TEXT at the line where it stands:\n"
