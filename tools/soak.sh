@@ -25,6 +25,7 @@ while [ $# -gt 1 ]; do
   esac
   shift 2
 done
+out=$(realpath -m "$out")  # Wine takes only an absolute prefix
 for file in "$editor" "$driver" "$qfm"; do
   [ -f "$file" ] || { echo "soak: $file is missing; build with 'make native win32'" >&2; exit 2; }
 done
