@@ -5,7 +5,9 @@ extern const Command checkCommand;
 extern const Command fmtCommand;
 extern const Command lintCommand;
 extern const Command renderCommand;
+extern const Command roundtripCommand;
 extern const Command testCommand;
+extern const Command unrenderCommand;
 
 const std::vector<const Command*>& commandTable() {
     static const std::vector<const Command*> table = {
@@ -13,7 +15,9 @@ const std::vector<const Command*>& commandTable() {
         &fmtCommand,
         &lintCommand,
         &renderCommand,
+        &roundtripCommand,
         &testCommand,
+        &unrenderCommand,
     };
     return table;
 }

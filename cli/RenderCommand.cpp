@@ -2,12 +2,12 @@
 // editor's Render command for the shell, through the same line loop.
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "cli/Arguments.h"
 #include "cli/Command.h"
+#include "cli/CommandStreams.h"
 #include "cli/EncodedRendering.h"
 #include "cli/EncodingOption.h"
 #include "cli/InputFile.h"
@@ -69,29 +69,6 @@ extern const Command renderCommand = {
 };
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
-bool isStandardStream(const std::string& name) { return name.empty() || name == "-"; }
-
-// Two names of one file, also through links or another spelling.
-bool sameFile(const std::string& a, const std::string& b) {
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error) && !error;
-}
-
-std::FILE* openStream(const std::string& name, const char* mode, std::FILE* standard,
-                      FileHandle& owner) {
-    if (isStandardStream(name)) {
-        useBinaryMode(standard);  // the loop handles line ends itself
-        return standard;
-    }
-    owner.reset(std::fopen(name.c_str(), mode));
-    return owner.get();
-}
 
 // Counts the bytes of in up to its end.
 bool scanInput(std::FILE* in, UnmappedBytes& unmapped) {

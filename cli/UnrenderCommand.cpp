@@ -1,0 +1,168 @@
+// qfm unrender DEF.qfm [INPUT [OUTPUT]] [--prefix P] [--logical] [--encoding NAME]: from
+// glyph codes back to source text, line by line, through the same line loop as render.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+#include "cli/Arguments.h"
+#include "cli/Command.h"
+#include "cli/CommandStreams.h"
+#include "cli/EncodingOption.h"
+#include "cli/InputFile.h"
+#include "render/engine/RenderEngine.h"
+#include "render/engine/RenderLoop.h"
+#include "render/engine/Unrenderer.h"
+
+namespace {
+
+int runUnrender(const CommandArgs& args, CommandIo& io);
+
+}  // namespace
+
+extern const Command unrenderCommand = {
+    "unrender",
+    "DEF.qfm [INPUT [OUTPUT]] [--prefix P] [--logical] [--encoding NAME]",
+    "turn rendered glyph codes back into source text",
+    "The inverse of qfm render: reads INPUT as qfm render writes it and writes to OUTPUT,\n"
+    "for each line, a source line that qfm render turns back into that line byte for\n"
+    "byte; each line is rendered again and compared before it is written. INPUT and\n"
+    "OUTPUT are standard input and output when left out or given as -. Lines, prefixes,\n"
+    "leading spaces and tabs and line ends are taken as qfm render takes them: N lines in\n"
+    "give N lines out, and lines without the prefix are copied unchanged.\n"
+    "\n"
+    "  --prefix P  unrender only the lines that begin with P (at most 20 bytes)\n"
+    "  --logical   read lines in the engine's order; without it the lines of a\n"
+    "              right-to-left description are read reversed, as render writes them\n"
+    "  --encoding NAME  write the source text in UTF-8, converted from the code page NAME\n"
+    "              (for instance cp1256); the prefix and the lines without it are copied\n"
+    "              as they are. A source line the code page cannot convert is written\n"
+    "              unconverted and reported as INPUT:LINE:COLUMN: and the reason.\n"
+    "\n"
+    "Where several sources give the same line, one is chosen by a fixed rule, so the same\n"
+    "input always gives the same output: the fewest tokens (a ligature comes back as the\n"
+    "one definition whose source is its letters), then the fewest bytes that no\n"
+    "definition matches; among those equal, from the start of the text, the shorter\n"
+    "output first at each place and the definition that comes first in the engine's order\n"
+    "(the order qfm fmt writes). A token that shows nothing (an empty isolate form) is put\n"
+    "in only where the line needs it; the bytes such a definition deleted never come back.\n"
+    "\n"
+    "Where no source gives a line, the line is written as well as can be done (what can be\n"
+    "explained converted, the other bytes kept as they are) and reported on standard\n"
+    "error as\n"
+    "  INPUT:LINE:COLUMN: no source renders to this\n"
+    "with the column of the first byte, in the text's order, that no source explains,\n"
+    "counted in the line as read. The search is linear in the line; where it reaches its\n"
+    "bounds before it finds a source the report says so: \"(the search gave up)\".\n"
+    "\n"
+    "Exit status: 0 every line came back exactly, 1 a line was reported, 2 unusable\n"
+    "arguments or a file that cannot be read or written.\n",
+    runUnrender,
+};
+
+namespace {
+
+constexpr char kNoSource[] = "no source renders to this";
+
+// Unrenders the lines' parts and reports those that do not come back.
+class LineUnrenderer {
+public:
+    LineUnrenderer(const RenderEngine& engine, bool reversed, TextEncoding* encoding,
+                   std::string inputName, CommandIo& io)
+        : unrenderer_(engine), reversed_(reversed), encoding_(encoding),
+          inputName_(std::move(inputName)), io_(io) {}
+
+    void convert(const char* part, std::size_t length, const LinePlace& place, std::string& out) {
+        glyphs_.assign(part, length);
+        if (reversed_) std::reverse(glyphs_.begin(), glyphs_.end());
+        SourceFound found = unrenderer_.unrender(
+            reinterpret_cast<const unsigned char*>(glyphs_.data()), glyphs_.size());
+        if (found.exact && place.start + found.source.size() > kRenderLineBytes) {
+            found.exact = false;  // render would cut the line: it cannot come back
+            found.unexplained = 0;
+        }
+        if (!found.exact) report(place, length, found);
+        out = found.source;
+        if (encoding_ != nullptr) toUtf8(place, out);
+    }
+
+    long reported() const { return reported_; }
+
+private:
+    void report(const LinePlace& place, std::size_t length, const SourceFound& found) {
+        std::size_t inPart = reversed_ ? length - 1 - std::min(found.unexplained, length - 1)
+                                       : found.unexplained;
+        std::fprintf(io_.err, "%s:%ld:%zu: %s%s\n", inputName_.c_str(), place.line,
+                     place.start + inPart + 1, kNoSource, found.gaveUp ? " (the search gave up)" : "");
+        ++reported_;
+    }
+
+    // The source in UTF-8; kept as it is, and reported, where the code page cannot say it.
+    void toUtf8(const LinePlace& place, std::string& source) {
+        Conversion conversion = encoding_->toUtf8(source);
+        if (conversion.converted) {
+            source = std::move(conversion.bytes);
+            return;
+        }
+        reportUnconvertible(inputName_, place.line, place.start + 1, conversion.problem, io_);
+        ++reported_;
+    }
+
+    Unrenderer unrenderer_;
+    bool reversed_;
+    TextEncoding* encoding_;
+    std::string inputName_;
+    CommandIo& io_;
+    std::string glyphs_;
+    long reported_ = 0;
+};
+
+int runUnrender(const CommandArgs& args, CommandIo& io) {
+    ParsedArguments parsed = parseArguments(args, {"--prefix", "--encoding"}, {"--logical"});
+    if (parsed.help) return printHelp(unrenderCommand, io);
+    if (!parsed.error.empty()) return usageError(unrenderCommand, parsed.error, io);
+    std::unique_ptr<TextEncoding> encoding;
+    if (!openEncodingOption(unrenderCommand, parsed, io, encoding)) return kExitFailure;
+    if (parsed.files.empty() || parsed.files.size() > 3)
+        return usageError(unrenderCommand, "expects DEF.qfm and at most INPUT and OUTPUT", io);
+    RenderLoopSettings settings;
+    settings.prefix = parsed.values["--prefix"];
+    if (settings.prefix.size() > kRenderPrefixBytes)
+        return usageError(unrenderCommand, "the prefix holds more than 20 bytes", io);
+
+    const std::string& description = parsed.files[0];
+    const std::string input = parsed.files.size() > 1 ? parsed.files[1] : "";
+    const std::string output = parsed.files.size() > 2 ? parsed.files[2] : "";
+    if (!isStandardStream(output)) {
+        if (!isStandardStream(input) && sameFile(input, output))
+            return failure("INPUT and OUTPUT are the same file: " + output, io);
+        if (sameFile(description, output))
+            return failure("OUTPUT is the description itself: " + output, io);
+    }
+    if (!checkReadable(description, io)) return kExitFailure;
+    std::unique_ptr<RenderEngine> engine = RenderEngine::load(description.c_str());
+    if (!engine) return failure("cannot read " + description, io);
+
+    FileHandle inputOwner, outputOwner;
+    std::FILE* in = openStream(input, "rb", stdin, inputOwner);
+    if (in == nullptr) return failure("cannot read " + input + ": " + std::strerror(errno), io);
+    std::FILE* out = openStream(output, "wb", io.out, outputOwner);
+    if (out == nullptr) return failure("cannot write " + output + ": " + std::strerror(errno), io);
+
+    const bool reversed = engine->rightToLeft() && parsed.flags.count("--logical") == 0;
+    LineUnrenderer lines(*engine, reversed, encoding.get(), isStandardStream(input) ? "-" : input, io);
+    RenderOutcome outcome = convertLines(in, out, settings,
+        [&lines](const char* part, std::size_t length, const LinePlace& place, std::string& converted) {
+            lines.convert(part, length, place, converted);
+        });
+    if (outputOwner && std::fclose(outputOwner.release()) != 0 && outcome.status == RenderStatus::Done)
+        outcome.status = RenderStatus::WriteFailed;
+    if (outcome.status == RenderStatus::ReadFailed)
+        return failure("cannot read " + streamName(input, "standard input"), io);
+    if (outcome.status != RenderStatus::Done)
+        return failure("cannot write " + streamName(output, "standard output"), io);
+    return lines.reported() > 0 ? kExitReports : kExitClean;
+}
+
+}  // namespace
