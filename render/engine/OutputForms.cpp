@@ -20,6 +20,12 @@ std::uint16_t statesShowing(const Shape& shape, unsigned form) {
 
 OutputForms::OutputForms(const DefinitionTable& table, const TokenLookup& lookup) : nodes_(1) {
     lookAheadFrom_.fill(1);
+    std::array<bool, 256> inDefinitions{};
+    for (std::size_t record = 0; record < table.size(); ++record) {
+        const CharDef& definition = table.at(record);
+        for (const char* field : {definition.source, definition.precededBy, definition.followedBy})
+            for (const char* p = field; *p != '\0'; ++p) inDefinitions[static_cast<unsigned char>(*p)] = true;
+    }
     for (std::size_t record = 0; record < table.size(); ++record) {
         if (!lookup.canMatch(record)) continue;  // never the token anywhere
         const CharDef& definition = table.at(record);
@@ -52,6 +58,9 @@ OutputForms::OutputForms(const DefinitionTable& table, const TokenLookup& lookup
         std::uint32_t node = rootChildren_[byte];
         if (node == kNone || !nodes_[node].children.empty()) continue;
         for (std::uint32_t piece : nodes_[node].pieces) singleByte_[byte].push_back(&pieces_[piece]);
+        const auto& only = singleByte_[byte];
+        separates_[byte] = only.size() == 1 && only.front()->undefined &&
+                           only.front()->shape->joining == Joining::U && !inDefinitions[byte];
     }
 }
 

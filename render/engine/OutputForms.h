@@ -49,6 +49,10 @@ public:
         return singleByte_[byte];
     }
 
+    // Whether byte, shown by itself, always ends a word and keeps the tokens on its two
+    // sides apart: an undefined byte that no definition has in its source or contexts.
+    bool separates(unsigned char byte) const { return separates_[byte]; }
+
     // Tokens that show nothing in some states (an empty isolate form), a few of each
     // kind: the search puts them where a word must end or two letters must join.
     const std::vector<FormPiece>& deleting() const { return deleting_; }
@@ -83,4 +87,5 @@ private:
     std::size_t lookBehind_ = 0;
     std::size_t lookAhead_ = 1;
     std::array<std::uint8_t, 256> lookAheadFrom_{};
+    std::array<bool, 256> separates_{};
 };

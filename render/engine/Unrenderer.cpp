@@ -10,7 +10,7 @@ Unrenderer::Unrenderer(const RenderEngine& engine)
 
 SourceFound Unrenderer::unrender(const unsigned char* output, std::size_t length) {
     SourceFound found;
-    if (fromSingleBytes(output, length, found.source)) {
+    if (fromSingleBytes(output, length, found.source) && mendByWords(output, length, found.source)) {
         found.exact = true;
         return found;
     }
@@ -29,16 +29,46 @@ SourceFound Unrenderer::unrender(const unsigned char* output, std::size_t length
 bool Unrenderer::fromSingleBytes(const unsigned char* output, std::size_t length,
                                  std::string& source) {
     source.resize(length * kFieldCapacity);
+    sourceStarts_.resize(length + 1);
     char* to = source.data();
     for (std::size_t i = 0; i < length; ++i) {
         const auto& pieces = forms_.singleByte(output[i]);
         if (pieces.empty()) return false;
+        sourceStarts_[i] = static_cast<std::size_t>(to - source.data());
         std::memcpy(to, pieces.front()->source, kFieldCapacity);
         to += pieces.front()->sourceLength;
     }
-    source.resize(static_cast<std::size_t>(to - source.data()));
-    std::size_t differsAt = 0;
-    return rendersTo(source, output, length, differsAt);
+    sourceStarts_[length] = static_cast<std::size_t>(to - source.data());
+    source.resize(sourceStarts_[length]);
+    return true;
+}
+
+// Where the first guess does not render back, the search settles the word it went wrong
+// in: bytes that separate words keep a wrong guess, and its effects, inside its word.
+bool Unrenderer::mendByWords(const unsigned char* output, std::size_t length, std::string& source) {
+    std::size_t lastMended = length + 1;
+    for (;;) {
+        std::size_t differsAt = 0;
+        if (rendersTo(source, output, length, differsAt)) return true;
+        std::size_t at = std::min(differsAt, length - 1);
+        if (length == 0 || forms_.separates(output[at])) {
+            if (at == 0) return false;
+            --at;  // a separating byte shows itself: the word before it went wrong
+        }
+        std::size_t begin = at, end = at + 1;
+        while (begin > 0 && !forms_.separates(output[begin - 1])) --begin;
+        while (end < length && !forms_.separates(output[end])) ++end;
+        if (begin == lastMended) return false;  // mended already: the search could not help
+        lastMended = begin;
+        SourceFound word = search_.find(output + begin, end - begin);
+        if (!word.exact) return false;
+        const std::size_t from = sourceStarts_[begin], to = sourceStarts_[end];
+        source.replace(from, to - from, word.source);
+        const std::ptrdiff_t grown = static_cast<std::ptrdiff_t>(word.source.size()) -
+                                     static_cast<std::ptrdiff_t>(to - from);
+        for (std::size_t i = end; i <= length; ++i)
+            sourceStarts_[i] = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(sourceStarts_[i]) + grown);
+    }
 }
 
 bool Unrenderer::rendersTo(const std::string& source, const unsigned char* output,

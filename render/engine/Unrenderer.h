@@ -1,11 +1,12 @@
 // From rendered output back to a source text: the inverse of RenderEngine::encode. Most
 // output bytes stand for one token each; where that first guess does not render back,
-// SourceSearch finds the source. Every source it calls exact has been rendered again and
-// gives the output byte for byte.
+// SourceSearch finds the source of the word, or of the whole line. Every source it calls
+// exact has been rendered again and gives the output byte for byte.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "render/engine/OutputForms.h"
 #include "render/engine/RenderEngine.h"
@@ -24,6 +25,7 @@ public:
 
 private:
     bool fromSingleBytes(const unsigned char* output, std::size_t length, std::string& source);
+    bool mendByWords(const unsigned char* output, std::size_t length, std::string& source);
     // Whether source renders to output; otherwise where the rendering first differs.
     bool rendersTo(const std::string& source, const unsigned char* output, std::size_t length,
                    std::size_t& differsAt);
@@ -32,4 +34,5 @@ private:
     OutputForms forms_;
     SourceSearch search_;
     std::string rendered_;
+    std::vector<std::size_t> sourceStarts_;  // by output byte, of the first guess
 };
