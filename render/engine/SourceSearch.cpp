@@ -229,6 +229,12 @@ void SourceSearch::insertDeleting(std::size_t position) {
             }
         }
     }
+    // A longer run is never tried: where one could go on, the search is bounded here.
+    for (unsigned state = 0; state < kSearchStates && !overflowed_; ++state) {
+        const std::size_t slot = (position * kSearchStates + state) * kBeamWidth;
+        for (std::size_t rank = 0; rank < kBeamWidth && beams_[slot + rank] >= 0; ++rank)
+            if (steps_[beams_[slot + rank]].deletedRun == kDeletingInARow) overflowed_ = true;
+    }
 }
 
 void SourceSearch::offer(const Candidate& candidate) {
