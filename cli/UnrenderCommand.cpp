@@ -11,6 +11,7 @@
 #include "cli/CommandStreams.h"
 #include "cli/EncodingOption.h"
 #include "cli/InputFile.h"
+#include "render/engine/ConvertLoop.h"
 #include "render/engine/RenderEngine.h"
 #include "render/engine/RenderLoop.h"
 #include "render/engine/Unrenderer.h"
@@ -65,15 +66,16 @@ namespace {
 
 constexpr char kNoSource[] = "no source renders to this";
 
-// Unrenders the lines' parts and reports those that do not come back.
-class LineUnrenderer {
+// Unrenders the lines' parts and notes those that do not come back.
+class LineUnrenderer : public LineConverter {
 public:
-    LineUnrenderer(const RenderEngine& engine, bool reversed, TextEncoding* encoding,
-                   std::string inputName, CommandIo& io)
-        : unrenderer_(engine), reversed_(reversed), encoding_(encoding),
-          inputName_(std::move(inputName)), io_(io) {}
+    LineUnrenderer(const RenderEngine& engine, bool reversed, std::unique_ptr<TextEncoding> encoding,
+                   std::string inputName)
+        : unrenderer_(engine), reversed_(reversed), encoding_(std::move(encoding)),
+          inputName_(std::move(inputName)) {}
 
-    void convert(const char* part, std::size_t length, const LinePlace& place, std::string& out) {
+    void convert(const char* part, std::size_t length, const LinePlace& place, std::string& out,
+                 std::string& notes) override {
         glyphs_.assign(part, length);
         if (reversed_) std::reverse(glyphs_.begin(), glyphs_.end());
         SourceFound found = unrenderer_.unrender(
@@ -82,38 +84,42 @@ public:
             found.exact = false;  // render would cut the line: it cannot come back
             found.unexplained = 0;
         }
-        if (!found.exact) report(place, length, found);
+        if (!found.exact) report(place, length, found, notes);
         out = found.source;
-        if (encoding_ != nullptr) toUtf8(place, out);
+        if (encoding_ != nullptr) toUtf8(place, out, notes);
     }
 
     long reported() const { return reported_; }
 
 private:
-    void report(const LinePlace& place, std::size_t length, const SourceFound& found) {
+    void report(const LinePlace& place, std::size_t length, const SourceFound& found,
+                std::string& notes) {
         std::size_t inPart = reversed_ ? length - 1 - std::min(found.unexplained, length - 1)
                                        : found.unexplained;
-        std::fprintf(io_.err, "%s:%ld:%zu: %s%s\n", inputName_.c_str(), place.line,
-                     place.start + inPart + 1, kNoSource, found.gaveUp ? " (the search gave up)" : "");
+        notes += placeText(place.line, place.start + inPart + 1) + kNoSource +
+                 (found.gaveUp ? " (the search gave up)\n" : "\n");
         ++reported_;
     }
 
+    std::string placeText(long line, std::size_t column) const {
+        return inputName_ + ":" + std::to_string(line) + ":" + std::to_string(column) + ": ";
+    }
+
     // The source in UTF-8; kept as it is, and reported, where the code page cannot say it.
-    void toUtf8(const LinePlace& place, std::string& source) {
+    void toUtf8(const LinePlace& place, std::string& source, std::string& notes) {
         Conversion conversion = encoding_->toUtf8(source);
         if (conversion.converted) {
             source = std::move(conversion.bytes);
             return;
         }
-        reportUnconvertible(inputName_, place.line, place.start + 1, conversion.problem, io_);
+        notes += placeText(place.line, place.start + 1) + conversion.problem + "\n";
         ++reported_;
     }
 
     Unrenderer unrenderer_;
     bool reversed_;
-    TextEncoding* encoding_;
+    std::unique_ptr<TextEncoding> encoding_;  // its own: a conversion keeps state
     std::string inputName_;
-    CommandIo& io_;
     std::string glyphs_;
     long reported_ = 0;
 };
@@ -122,8 +128,10 @@ int runUnrender(const CommandArgs& args, CommandIo& io) {
     ParsedArguments parsed = parseArguments(args, {"--prefix", "--encoding"}, {"--logical"});
     if (parsed.help) return printHelp(unrenderCommand, io);
     if (!parsed.error.empty()) return usageError(unrenderCommand, parsed.error, io);
-    std::unique_ptr<TextEncoding> encoding;
-    if (!openEncodingOption(unrenderCommand, parsed, io, encoding)) return kExitFailure;
+    // Each of the two converters has its own encoding: a conversion keeps state.
+    std::unique_ptr<TextEncoding> encodings[2];
+    for (auto& encoding : encodings)
+        if (!openEncodingOption(unrenderCommand, parsed, io, encoding)) return kExitFailure;
     if (parsed.files.empty() || parsed.files.size() > 3)
         return usageError(unrenderCommand, "expects DEF.qfm and at most INPUT and OUTPUT", io);
     RenderLoopSettings settings;
@@ -151,18 +159,17 @@ int runUnrender(const CommandArgs& args, CommandIo& io) {
     if (out == nullptr) return failure("cannot write " + output + ": " + std::strerror(errno), io);
 
     const bool reversed = engine->rightToLeft() && parsed.flags.count("--logical") == 0;
-    LineUnrenderer lines(*engine, reversed, encoding.get(), isStandardStream(input) ? "-" : input, io);
-    RenderOutcome outcome = convertLines(in, out, settings,
-        [&lines](const char* part, std::size_t length, const LinePlace& place, std::string& converted) {
-            lines.convert(part, length, place, converted);
-        });
+    const std::string inputName = isStandardStream(input) ? "-" : input;
+    LineUnrenderer first(*engine, reversed, std::move(encodings[0]), inputName);
+    LineUnrenderer second(*engine, reversed, std::move(encodings[1]), inputName);
+    RenderOutcome outcome = convertLines(in, out, io.err, settings, first, &second);
     if (outputOwner && std::fclose(outputOwner.release()) != 0 && outcome.status == RenderStatus::Done)
         outcome.status = RenderStatus::WriteFailed;
     if (outcome.status == RenderStatus::ReadFailed)
         return failure("cannot read " + streamName(input, "standard input"), io);
     if (outcome.status != RenderStatus::Done)
         return failure("cannot write " + streamName(output, "standard output"), io);
-    return lines.reported() > 0 ? kExitReports : kExitClean;
+    return first.reported() + second.reported() > 0 ? kExitReports : kExitClean;
 }
 
 }  // namespace

@@ -6,18 +6,15 @@
 
 #include "render/engine/LineReader.h"
 
-namespace {
-
-bool startsWith(const char* line, std::size_t length, const std::string& prefix) {
-    return length >= prefix.size() && std::memcmp(line, prefix.data(), prefix.size()) == 0;
-}
-
-// Where the rendered part starts: after the prefix and the spaces and tabs after it.
-std::size_t renderedPartStart(const char* line, std::size_t length, std::size_t prefixLength) {
-    std::size_t start = prefixLength;
+bool findRenderedPart(const char* line, std::size_t length, const std::string& prefix,
+                      std::size_t& start) {
+    if (length < prefix.size() || std::memcmp(line, prefix.data(), prefix.size()) != 0) return false;
+    start = prefix.size();
     while (start < length && (line[start] == ' ' || line[start] == '\t')) ++start;
-    return start;
+    return true;
 }
+
+namespace {
 
 // The output goes out in large blocks: the engine renders straight into the block, and
 // a block is written once it may not hold another line.
@@ -34,13 +31,6 @@ public:
     void append(const char* bytes, std::size_t count) {
         std::memcpy(end(), bytes, count);
         used_ += count;
-    }
-    // Appends bytes of any length, writing the block out first when they do not fit.
-    bool appendAny(const char* bytes, std::size_t count) {
-        if (used_ + count > kBlockBytes && !flush()) return false;
-        if (count > kBlockBytes) return std::fwrite(bytes, 1, count, stream_) == count;
-        append(bytes, count);
-        return true;
     }
     void grow(std::size_t count) { used_ += count; }
     bool flush() {
@@ -74,10 +64,10 @@ RenderOutcome renderLines(std::FILE* input, std::FILE* output, const RenderLoopS
             if (!writer.flush()) return {RenderStatus::WriteFailed, unwritten};
             unwritten = number;
         }
-        if (!startsWith(line.get(), length, settings.prefix)) {
+        std::size_t start = 0;
+        if (!findRenderedPart(line.get(), length, settings.prefix, start)) {
             writer.append(line.get(), length);
         } else {
-            std::size_t start = renderedPartStart(line.get(), length, settings.prefix.size());
             char* rendered = writer.end() + start;
             if (!encode(line.get() + start, rendered, kRenderOutputBytes)) {
                 if (!writer.flush()) return {RenderStatus::WriteFailed, unwritten};
@@ -96,32 +86,3 @@ RenderOutcome renderLines(std::FILE* input, std::FILE* output, const RenderLoopS
     return {RenderStatus::Done, 0};
 }
 
-RenderOutcome convertLines(std::FILE* input, std::FILE* output, const RenderLoopSettings& settings,
-                           const LineConverter& convert) {
-    auto reader = std::make_unique<LineReader>(input, kRenderLineBytes);
-    auto line = std::make_unique<char[]>(kRenderLineBytes + 1);
-    BlockWriter writer(output);
-    std::string converted;
-    long number = 0;
-    std::size_t length = 0;
-    LineReader::Result result;
-    while ((result = reader->read(line.get(), length)) == LineReader::Result::Line) {
-        ++number;
-        bool written;
-        if (!startsWith(line.get(), length, settings.prefix)) {
-            written = writer.appendAny(line.get(), length);
-        } else {
-            std::size_t start = renderedPartStart(line.get(), length, settings.prefix.size());
-            converted.clear();
-            convert(line.get() + start, length - start, LinePlace{number, start}, converted);
-            written = writer.appendAny(line.get(), start) &&
-                      writer.appendAny(converted.data(), converted.size());
-        }
-        if (!written || !writer.appendAny(settings.lineEnd, std::strlen(settings.lineEnd)))
-            return {RenderStatus::WriteFailed, number};
-    }
-    if (!writer.flush()) return {RenderStatus::WriteFailed, number};
-    if (result == LineReader::Result::Error) return {RenderStatus::ReadFailed, number + 1};
-    if (std::fflush(output) != 0) return {RenderStatus::WriteFailed, number};
-    return {RenderStatus::Done, 0};
-}

@@ -33,22 +33,10 @@ struct RenderOutcome {
     long line;  // the line that failed, from 1; the lines before it are written
 };
 
-// Where a line's rendered part stands: the line's number (from 1) and the part's first
-// byte in the line (from 0).
-struct LinePlace {
-    long line;
-    std::size_t start;
-};
-
-// Turns one line's rendered part (length bytes, not terminated) into what the line
-// shows instead; for loops that convert lines otherwise than by rendering them.
-using LineConverter = std::function<void(const char* part, std::size_t length,
-                                         const LinePlace& place, std::string& converted)>;
-
-// The loop of renderLines, with convert in place of the engine: the same lines and
-// prefixes, line ends and cut lines. The part is passed as read, never reversed.
-RenderOutcome convertLines(std::FILE* input, std::FILE* output, const RenderLoopSettings& settings,
-                           const LineConverter& convert);
+// Whether the line begins with the prefix; start is then where its rendered part begins,
+// after the prefix and the spaces and tabs after it.
+bool findRenderedPart(const char* line, std::size_t length, const std::string& prefix,
+                      std::size_t& start);
 
 // Both streams in binary mode: the loop drops a CR before a line break itself and ends
 // every output line with settings.lineEnd. Every input line gives one output line; a

@@ -1,0 +1,88 @@
+#include "render/engine/ConvertLoop.h"
+
+#include <memory>
+#include <vector>
+
+#include "model/HelperThread.h"
+#include "render/engine/LineReader.h"
+
+namespace {
+
+// Enough lines that each half pays for a thread.
+constexpr std::size_t kBatchLines = 2 * kSharedWorkRecords;
+
+struct LineBatch {
+    long firstLine = 1;
+    std::string bytes;               // the lines one after the other, without line ends
+    std::vector<std::size_t> ends;   // where each line ends in bytes
+};
+
+struct ConvertedLines {
+    std::string output;
+    std::string notes;
+};
+
+void convertRange(const LineBatch& batch, std::size_t from, std::size_t to,
+                  const RenderLoopSettings& settings, LineConverter& converter,
+                  ConvertedLines& into) {
+    std::string converted;
+    for (std::size_t k = from; k < to; ++k) {
+        const std::size_t begin = k == 0 ? 0 : batch.ends[k - 1];
+        const char* line = batch.bytes.data() + begin;
+        const std::size_t length = batch.ends[k] - begin;
+        std::size_t start = 0;
+        if (!findRenderedPart(line, length, settings.prefix, start)) {
+            into.output.append(line, length);
+        } else {
+            converted.clear();
+            converter.convert(line + start, length - start,
+                              LinePlace{batch.firstLine + static_cast<long>(k), start}, converted,
+                              into.notes);
+            into.output.append(line, start);
+            into.output += converted;
+        }
+        into.output += settings.lineEnd;
+    }
+}
+
+bool write(std::FILE* stream, const std::string& bytes) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+}
+
+}  // namespace
+
+RenderOutcome convertLines(std::FILE* input, std::FILE* output, std::FILE* notes,
+                           const RenderLoopSettings& settings, LineConverter& first,
+                           LineConverter* second) {
+    auto reader = std::make_unique<LineReader>(input, kRenderLineBytes);
+    auto line = std::make_unique<char[]>(kRenderLineBytes + 1);
+    LineBatch batch;
+    LineReader::Result result = LineReader::Result::Line;
+    while (result == LineReader::Result::Line) {
+        batch.firstLine += static_cast<long>(batch.ends.size());
+        batch.bytes.clear();
+        batch.ends.clear();
+        std::size_t length = 0;
+        while (batch.ends.size() < kBatchLines &&
+               (result = reader->read(line.get(), length)) == LineReader::Result::Line) {
+            batch.bytes.append(line.get(), length);
+            batch.ends.push_back(batch.bytes.size());
+        }
+        const std::size_t count = batch.ends.size(), half = count / 2;
+        ConvertedLines front, back;
+        {
+            HelperThread helper(second != nullptr ? count - half : 0, [&] {
+                convertRange(batch, half, count, settings, *second, back);
+            });
+            convertRange(batch, 0, helper.started() ? half : count, settings, first, front);
+        }
+        if (!write(output, front.output) || !write(output, back.output))
+            return {RenderStatus::WriteFailed, batch.firstLine};
+        write(notes, front.notes);
+        write(notes, back.notes);
+    }
+    const long lines = batch.firstLine + static_cast<long>(batch.ends.size()) - 1;
+    if (result == LineReader::Result::Error) return {RenderStatus::ReadFailed, lines + 1};
+    if (std::fflush(output) != 0) return {RenderStatus::WriteFailed, lines};
+    return {RenderStatus::Done, 0};
+}

@@ -1,0 +1,32 @@
+// The line loop of render for other conversions of a line's rendered part (unrender): the
+// same lines, prefixes, line ends and cut lines, read in batches whose halves two threads
+// convert side by side.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+#include "render/engine/RenderLoop.h"
+
+// Where a line's rendered part stands: the line's number (from 1) and the part's first
+// byte in the line (from 0).
+struct LinePlace {
+    long line;
+    std::size_t start;
+};
+
+class LineConverter {
+public:
+    virtual ~LineConverter() = default;
+    // Turns one line's rendered part (length bytes, as read, never reversed) into what the
+    // line shows instead, in converted; a report on the line goes to notes, whole lines.
+    virtual void convert(const char* part, std::size_t length, const LinePlace& place,
+                         std::string& converted, std::string& notes) = 0;
+};
+
+// Writes the lines, converted, to output and their notes to notes, both in line order.
+// With a second converter, large batches are converted half by each at once.
+RenderOutcome convertLines(std::FILE* input, std::FILE* output, std::FILE* notes,
+                           const RenderLoopSettings& settings, LineConverter& first,
+                           LineConverter* second);
