@@ -16,6 +16,21 @@ std::uint16_t statesShowing(const Shape& shape, unsigned form) {
     return states;
 }
 
+const FormPiece* firstFitting(const std::vector<const FormPiece*>& pieces, bool joinsOn,
+                              bool wordEnds) {
+    for (const FormPiece* piece : pieces)
+        if (!(piece->onlyLinkedBack && !joinsOn) && !(piece->onlyLinkedOn && wordEnds)) return piece;
+    return pieces.empty() ? nullptr : pieces.front();
+}
+
+OutputForms::Guess guessOf(const FormPiece& piece) {
+    OutputForms::Guess guess{};
+    std::memcpy(guess.source, piece.source, kFieldCapacity);
+    guess.sourceLength = piece.sourceLength;
+    guess.joinsOn = piece.joining == Joining::T ? 2 : piece.joining == Joining::D ? 1 : 0;
+    return guess;
+}
+
 }  // namespace
 
 OutputForms::OutputForms(const DefinitionTable& table, const TokenLookup& lookup) : nodes_(1) {
@@ -62,6 +77,11 @@ OutputForms::OutputForms(const DefinitionTable& table, const TokenLookup& lookup
         separates_[byte] = only.size() == 1 && only.front()->undefined &&
                            only.front()->shape->joining == Joining::U && !inDefinitions[byte];
     }
+    for (bool joinsOn : {false, true})
+        for (bool wordEnds : {false, true})
+            for (unsigned byte = 0; byte < 256; ++byte)
+                if (const FormPiece* piece = firstFitting(singleByte_[byte], joinsOn, wordEnds))
+                    guess_[joinsOn][wordEnds][byte] = guessOf(*piece);
 }
 
 // Deleting tokens alike in class, links and states act alike; the first two of each kind
@@ -75,7 +95,8 @@ void OutputForms::addDeleting(const Shape& shape, const char* source, std::size_
                  piece.shape->firstLinksNext == shape.firstLinksNext;
     }
     if (alike >= 2) return;
-    FormPiece piece{&shape, {}, static_cast<std::uint8_t>(sourceLength), 0, states, false};
+    FormPiece piece{&shape, {}, static_cast<std::uint8_t>(sourceLength), 0, states, false, false, false,
+                    shape.joining};
     std::memcpy(piece.source, source, sourceLength);
     deleting_.push_back(piece);
 }
@@ -84,8 +105,14 @@ void OutputForms::addPiece(const Shape& shape, const char* source, std::size_t s
                            const char* output, std::size_t outputLength, std::uint16_t states,
                            bool undefined) {
     FormPiece piece{&shape, {}, static_cast<std::uint8_t>(sourceLength),
-                    static_cast<std::uint8_t>(outputLength), states, undefined};
+                    static_cast<std::uint8_t>(outputLength), states, undefined, true, true,
+                    shape.joining};
     std::memcpy(piece.source, source, sourceLength);
+    for (unsigned state = 0; state < kShapeStates; ++state) {
+        if ((states >> state & 1) == 0) continue;
+        piece.onlyLinkedBack = piece.onlyLinkedBack && partsOfState(state).linkedPrev;
+        piece.onlyLinkedOn = piece.onlyLinkedOn && partsOfState(state).linkedNext;
+    }
     std::uint32_t node = kRoot;
     for (std::size_t i = 0; i < outputLength; ++i) {
         auto byte = static_cast<unsigned char>(output[i]);

@@ -19,6 +19,9 @@ struct FormPiece {
     std::uint8_t outputLength;
     std::uint16_t states;  // bit s: the token shows this output in state s
     bool undefined;        // a byte that no definition matches, standing for itself
+    bool onlyLinkedBack;   // shown only when linked to the letter before
+    bool onlyLinkedOn;     // shown only when linked to the letter after
+    Joining joining;       // the shape's, at hand
 };
 
 class OutputForms {
@@ -47,6 +50,18 @@ public:
     // with the byte or nothing gives it.
     const std::vector<const FormPiece*>& singleByte(unsigned char byte) const {
         return singleByte_[byte];
+    }
+    // The first guess at a glyph byte's piece: the first of singleByte that can stand
+    // there, passing over a form that joins a letter before or after it where there is
+    // plainly none (joinsOn: the letter before may join on; wordEnds: nothing follows in
+    // the word). Kept whole in a small table, as the guess runs over every output byte.
+    struct Guess {
+        char source[kFieldCapacity];
+        std::uint8_t sourceLength;  // 0: the byte has no single-byte pieces
+        std::uint8_t joinsOn;       // after it: 0 or 1, or 2 for unchanged (transparent)
+    };
+    const Guess& guess(unsigned char byte, bool joinsOn, bool wordEnds) const {
+        return guess_[joinsOn][wordEnds][byte];
     }
 
     // Whether byte, shown by itself, always ends a word and keeps the tokens on its two
@@ -84,6 +99,7 @@ private:
     std::vector<Node> nodes_;
     std::array<std::uint32_t, 256> rootChildren_{};
     std::array<std::vector<const FormPiece*>, 256> singleByte_;
+    Guess guess_[2][2][256] = {};
     std::size_t lookBehind_ = 0;
     std::size_t lookAhead_ = 1;
     std::array<std::uint8_t, 256> lookAheadFrom_{};

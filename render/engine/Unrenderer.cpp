@@ -10,7 +10,8 @@ Unrenderer::Unrenderer(const RenderEngine& engine)
 
 SourceFound Unrenderer::unrender(const unsigned char* output, std::size_t length) {
     SourceFound found;
-    if (fromSingleBytes(output, length, found.source) && mendByWords(output, length, found.source)) {
+    if (guessSource(output, length, found.source, nullptr) &&
+        mendByWords(output, length, found.source)) {
         found.exact = true;
         return found;
     }
@@ -25,21 +26,24 @@ SourceFound Unrenderer::unrender(const unsigned char* output, std::size_t length
     return found;
 }
 
-// The common case: one token per output byte, the first that can give it.
-bool Unrenderer::fromSingleBytes(const unsigned char* output, std::size_t length,
-                                 std::string& source) {
+// The common case: one token per output byte, the first guess at each. starts, when
+// given, gets where each output byte's source starts, and the source's end last.
+bool Unrenderer::guessSource(const unsigned char* output, std::size_t length, std::string& source,
+                             std::vector<std::size_t>* starts) const {
     source.resize(length * kFieldCapacity);
-    sourceStarts_.resize(length + 1);
     char* to = source.data();
+    bool joinsOn = false;  // the letter before may join the next one
     for (std::size_t i = 0; i < length; ++i) {
-        const auto& pieces = forms_.singleByte(output[i]);
-        if (pieces.empty()) return false;
-        sourceStarts_[i] = static_cast<std::size_t>(to - source.data());
-        std::memcpy(to, pieces.front()->source, kFieldCapacity);
-        to += pieces.front()->sourceLength;
+        const bool wordEnds = i + 1 == length || forms_.separates(output[i + 1]);
+        const OutputForms::Guess& guess = forms_.guess(output[i], joinsOn, wordEnds);
+        if (guess.sourceLength == 0) return false;
+        if (guess.joinsOn != 2) joinsOn = guess.joinsOn != 0;
+        if (starts != nullptr) (*starts)[i] = static_cast<std::size_t>(to - source.data());
+        std::memcpy(to, guess.source, kFieldCapacity);
+        to += guess.sourceLength;
     }
-    sourceStarts_[length] = static_cast<std::size_t>(to - source.data());
-    source.resize(sourceStarts_[length]);
+    source.resize(static_cast<std::size_t>(to - source.data()));
+    if (starts != nullptr) (*starts)[length] = source.size();
     return true;
 }
 
@@ -47,9 +51,13 @@ bool Unrenderer::fromSingleBytes(const unsigned char* output, std::size_t length
 // in: bytes that separate words keep a wrong guess, and its effects, inside its word.
 bool Unrenderer::mendByWords(const unsigned char* output, std::size_t length, std::string& source) {
     std::size_t lastMended = length + 1;
-    for (;;) {
+    for (bool mapped = false;; mapped = true) {
         std::size_t differsAt = 0;
         if (rendersTo(source, output, length, differsAt)) return true;
+        if (!mapped) {  // where each byte's source starts, found again only when needed
+            sourceStarts_.resize(length + 1);
+            guessSource(output, length, source, &sourceStarts_);
+        }
         std::size_t at = std::min(differsAt, length - 1);
         if (length == 0 || forms_.separates(output[at])) {
             if (at == 0) return false;

@@ -24,7 +24,8 @@ public:
     SourceFound unrender(const unsigned char* output, std::size_t length);
 
 private:
-    bool fromSingleBytes(const unsigned char* output, std::size_t length, std::string& source);
+    bool guessSource(const unsigned char* output, std::size_t length, std::string& source,
+                     std::vector<std::size_t>* starts) const;
     bool mendByWords(const unsigned char* output, std::size_t length, std::string& source);
     // Whether source renders to output; otherwise where the rendering first differs.
     bool rendersTo(const std::string& source, const unsigned char* output, std::size_t length,
