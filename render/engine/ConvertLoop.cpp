@@ -8,8 +8,9 @@
 
 namespace {
 
-// Enough lines that each half pays for a thread.
-constexpr std::size_t kBatchLines = 2 * kSharedWorkRecords;
+// Lines read at a time, and the fewest lines of a half that pay for a thread of its own.
+constexpr std::size_t kBatchLines = 16384;
+constexpr std::size_t kLinesWorthAThread = 4096;
 
 struct LineBatch {
     long firstLine = 1;
@@ -71,7 +72,8 @@ RenderOutcome convertLines(std::FILE* input, std::FILE* output, std::FILE* notes
         const std::size_t count = batch.ends.size(), half = count / 2;
         ConvertedLines front, back;
         {
-            HelperThread helper(second != nullptr ? count - half : 0, [&] {
+            const bool shared = second != nullptr && count - half >= kLinesWorthAThread;
+            HelperThread helper(shared ? kSharedWorkRecords : 0, [&] {
                 convertRange(batch, half, count, settings, *second, back);
             });
             convertRange(batch, 0, helper.started() ? half : count, settings, first, front);
