@@ -4,11 +4,12 @@
 # that no first-run message hides the window, waits for the editor to come up, saves a
 # screenshot to build/screenshot.png and ends the editor. VORLIX_SHOT_KEYS, xdotool
 # commands run before the screenshot, show more than the grid; docs/screenshot-test.png is
-#   VORLIX_SHOT_KEYS='key ctrl+t sleep 2 key --delay 200 shift+Ccedilla aacute
-#     shift+Uacute shift+Ntilde shift+Egrave iacute shift+Eacute Return' \
+#   VORLIX_SHOT_KEYS='key ctrl+t sleep 2 key --delay 200 shift+Ccedilla aacute uacute
+#     ssharp odiaeresis shift+Ecircumflex oacute shift+Ccedilla shift+Egrave otilde Return' \
 #   make run FILE=samples/arabic.qfm
-# (Arabic letters in code page 1256 are typed as the Latin-1 letters of the same bytes;
-# X turns a lone keysym to lower case unless shift is held.)
+# (al-kitabu, each vowel mark typed after its letter: Arabic letters and marks in code
+# page 1256 are typed as the Latin-1 letters of the same bytes; X turns a lone keysym to
+# lower case unless shift is held.)
 set -u
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 exe=$root/build/win32/app/Vorlix.exe
