@@ -1,11 +1,13 @@
 // qfm unrender and qfm roundtrip: prefixes, line ends and the count of lines, the report
 // of a line no source gives (its column read in either direction), --logical, the
-// encodings and their errors, and roundtrip's report of a planted collision.
+// encodings and their errors, roundtrip's report of a planted collision, and random
+// renderings that come back in both directions of writing.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "cli/Command.h"
+#include "tests/engine/RandomDescriptions.h"
 #include "tests/support/Files.h"
 #include "tests/support/QfmRun.h"
 
@@ -107,3 +109,27 @@ TEST_F(QfmUnrender, RoundtripReportsWhatComesBackDifferent) {
 }
 
 }  // namespace
+
+// Whatever qfm render writes, qfm unrender turns into lines that render to it again, byte
+// for byte, in both directions of writing: random descriptions, random lines.
+TEST_F(QfmUnrender, RenderOfTheUnrenderedIsTheRendering) {
+    RandomDescriptions random(20261214);
+    for (int round = 0; round < 60; ++round) {
+        for (bool rightToLeft : {false, true}) {
+            std::string description = random.description();
+            if (rightToLeft) description.insert(description.find('\n') + 1, "\\rtl\n");
+            std::string text;
+            for (int line = 0; line < 8; ++line) text += random.text(0, 30) + "\n";
+            const std::string def = folder.file("d.qfm", description);
+            const std::string textPath = folder.file("text.txt", text);
+            const std::string rendered = folder.file("rendered.txt", "");
+            const std::string back = folder.file("back.txt", "");
+            const std::string again = folder.file("again.txt", "");
+            ASSERT_EQ(runQfmCaptured({"render", def, textPath, rendered}, folder).status, 0);
+            QfmResult unrendered = runQfmCaptured({"unrender", def, rendered, back}, folder);
+            ASSERT_EQ(unrendered.status, 0) << unrendered.err << description;
+            ASSERT_EQ(runQfmCaptured({"render", def, back, again}, folder).status, 0);
+            ASSERT_EQ(readBytes(again), readBytes(rendered)) << "round " << round << "\n" << description;
+        }
+    }
+}
