@@ -6,6 +6,7 @@
 
 #include <dlgs.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -30,8 +31,15 @@ std::string alphabet(const char* extra, int first, int last) {
     return letters;
 }
 
-// No x: typed into a menu left open, it would be Exit.
-const std::string kDescriptionLetters = "abcdefghijklmnopqrstuvwyzABCDEFGHIJKLMNOPQRSTUVWYZ 0123456789-.,'()";
+// Printable ASCII, the format's own marks ('|', '\\', braces, '>') among them, and some
+// Latin-1; no x: typed into a menu left open, it would choose Exit.
+std::string descriptionLetters() {
+    std::string letters = alphabet("\xE9\xE7\xC0\xFC", ' ', '~');
+    letters.erase(std::remove_if(letters.begin(), letters.end(), [](char c) { return c == 'x' || c == 'X'; }),
+                  letters.end());
+    return letters;
+}
+const std::string kDescriptionLetters = descriptionLetters();
 // Mostly the Arabic letters of code page 1256, with digits and punctuation.
 const std::string kCodeLetters = alphabet("0123456789 .,;:!?-()*#@\xA0\xAB\xBB\xB7\xA3\xE0\xE2", 0xC1, 0xFE);
 
@@ -47,6 +55,12 @@ std::string typeSome(Run& run, const std::string& letters) {
         const int erased = run.dice.between(1, 3);
         for (int i = 0; i < erased; ++i) pressKey(VK_BACK);
         done = std::to_string(erased) + " backspaces, ";
+    }
+    // The clipboard holds what the Test dialog rendered, a control byte the special symbols
+    // put there, or text cut or copied from the grid.
+    if (run.dice.percent(15)) {
+        pressKey('V', kCtrl);
+        done += "paste, ";
     }
     const std::string text = randomText(run.dice, letters, run.dice.between(1, 6));
     typeBytes(text);
