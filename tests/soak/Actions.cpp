@@ -45,7 +45,8 @@ const std::string kCodeLetters = alphabet("0123456789 .,;:!?-()*#@\xA0\xAB\xBB\x
 
 std::string randomText(Dice& dice, const std::string& letters, int length) {
     std::string text;
-    for (int i = 0; i < length; ++i) text += letters[static_cast<std::size_t>(dice.between(0, static_cast<int>(letters.size()) - 1))];
+    const int last = static_cast<int>(letters.size()) - 1;
+    for (int i = 0; i < length; ++i) text += letters[static_cast<std::size_t>(dice.between(0, last))];
     return text;
 }
 
@@ -174,7 +175,8 @@ std::vector<MenuShortcut> menuShortcuts() {
         if (entry.line == MenuLine::Popup) popup = mnemonic(entry.label);
         if (entry.line == MenuLine::HelpPopup || entry.line == MenuLine::End) popup = 0;
         if (entry.line != MenuLine::Item || !popup || forbidden(entry.command)) continue;
-        if (char item = mnemonic(entry.label)) shortcuts.push_back({popup, item, commandWeight(entry.command)});
+        if (char item = mnemonic(entry.label))
+            shortcuts.push_back({popup, item, commandWeight(entry.command)});
     }
     return shortcuts;
 }
@@ -213,7 +215,8 @@ std::string typeIntoGrid(Run& run, HWND frame) {
     std::vector<std::pair<int, int>> shown;
     for (int row = 0; row < 7; ++row)
         for (int column : kTextColumns)
-            if (HWND field = gridControl(frame, row, column); field && IsWindowVisible(field)) shown.push_back({row, column});
+            if (HWND field = gridControl(frame, row, column); field && IsWindowVisible(field))
+                shown.push_back({row, column});
     if (shown.empty()) return "no field shown";
     const auto [row, column] = run.dice.pick(shown);
     clickAt(pointInside(rectOf(gridControl(frame, row, column)), run.dice));
@@ -283,7 +286,8 @@ const std::vector<Action>& frameActions() {
         {25, "accelerator", accelerator},
         {8, "menu from the keyboard", menuFromKeyboard},
         {5, "type button", [](Run& run, HWND frame) { return clickRowButton(run, frame, kTypeColumn); }},
-        {5, "special button", [](Run& run, HWND frame) { return clickRowButton(run, frame, kSpecialColumn); }},
+        {5, "special button",
+         [](Run& run, HWND frame) { return clickRowButton(run, frame, kSpecialColumn); }},
         {4, "scroll bar", useScrollBar},
     };
     return actions;
@@ -494,7 +498,8 @@ std::string answerDialog(Run& run, HWND dialog) {
 // The type selector opens its menu with the corner just right of the button.
 bool besideTypeButton(HWND menu, const RECT& button) {
     const RECT rect = rectOf(menu);
-    return std::abs(rect.left - button.right) <= 16 && rect.top >= button.top - 40 && rect.top <= button.bottom + 40;
+    return std::abs(rect.left - button.right) <= 16 && rect.top >= button.top - 40 &&
+           rect.top <= button.bottom + 40;
 }
 
 std::string answerMenu(Run& run, HWND menu) {
@@ -566,7 +571,8 @@ void step(Run& run) {
 }
 
 void dismissDialog(HWND dialog, bool preferNo) {
-    const std::vector<int> order = preferNo ? std::vector<int>{IDNO, IDCANCEL, IDOK} : std::vector<int>{IDCANCEL, IDNO, IDOK};
+    const std::vector<int> order =
+        preferNo ? std::vector<int>{IDNO, IDCANCEL, IDOK} : std::vector<int>{IDCANCEL, IDNO, IDOK};
     for (int id : order) {
         if (usableItem(dialog, id)) return postClick(dialog, id);
     }

@@ -51,7 +51,8 @@ Options parseOptions(int argc, char** argv) {
 
 void writeSetting(const char* key, const char* name, const char* value) {
     HKEY opened = nullptr;
-    if (RegCreateKeyA(HKEY_CURRENT_USER, key, &opened) != ERROR_SUCCESS) fail(std::string("cannot write ") + key);
+    if (RegCreateKeyA(HKEY_CURRENT_USER, key, &opened) != ERROR_SUCCESS)
+        fail(std::string("cannot write ") + key);
     RegSetValueExA(opened, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), lstrlenA(value) + 1);
     RegCloseKey(opened);
 }
@@ -74,7 +75,8 @@ Editor launch(const Options& options) {
     CloseHandle(started.hThread);
     Editor editor{started.hProcess, started.dwProcessId, nullptr};
     for (DWORD waited = 0; waited < kStartMilliseconds; waited += 100) {
-        if (WaitForSingleObject(editor.process, 0) == WAIT_OBJECT_0) fail("crash: Vorlix.exe ended while starting");
+        if (WaitForSingleObject(editor.process, 0) == WAIT_OBJECT_0)
+            fail("crash: Vorlix.exe ended while starting");
         editor.frame = findFrame(editor.processId);
         if (editor.frame && hasDocument(editor.frame)) return editor;
         Sleep(100);
@@ -83,13 +85,14 @@ Editor launch(const Options& options) {
 }
 
 // Cancels dialog after dialog (and escapes menus) until none has come for a moment.
-void closeDialogs(Run& run, bool preferNo) {
+void closeDialogs(Run& run) {
     const DWORD start = GetTickCount();
     DWORD quietSince = start;
     while (GetTickCount() - quietSince < kQuietMilliseconds) {
         if (GetTickCount() - start > kDialogsMilliseconds) {
             HWND dialog = activeDialog(run.editor.processId);
-            fail("dialogs still open after 60 s" + (dialog ? ": \"" + caption(dialog) + "\"" : std::string()));
+            const std::string shown = dialog ? ": \"" + caption(dialog) + "\"" : "";
+            fail("dialogs still open after 60 s" + shown);
         }
         if (openMenu(run.editor.processId)) {
             pressKey(VK_ESCAPE);
@@ -97,7 +100,7 @@ void closeDialogs(Run& run, bool preferNo) {
         } else if (HWND dialog = activeDialog(run.editor.processId)) {
             noteDialog(run, dialog);
             journal(run, "closing \"" + caption(dialog) + "\"");
-            dismissDialog(dialog, preferNo);
+            dismissDialog(dialog, false);
             quietSince = GetTickCount();
         }
         Sleep(250);
@@ -143,7 +146,7 @@ void openSomeDocument(Run& run, const std::string& path) {
     setControlText(nameBox(dialog), path);
     postClick(dialog, IDOK);
     Sleep(1000);
-    closeDialogs(run, false);  // the Properties dialog that follows Open
+    closeDialogs(run);  // the Properties dialog that follows Open
     if (!hasDocument(run.editor.frame)) fail("no document open for the final save");
 }
 
@@ -153,17 +156,15 @@ void saveAs(Run& run, const std::string& path) {
     HWND dialog = awaitFileDialog(run, "Vorlix - Save file");
     typePath(run, dialog, path);
     postClick(dialog, IDOK);
+    const DWORD start = GetTickCount();
     for (DWORD quiet = 0; quiet < kQuietMilliseconds; Sleep(250)) {
+        if (GetTickCount() - start > kDialogsMilliseconds) fail("Save As did not finish within 60 s");
         HWND box = activeDialog(run.editor.processId);
-        if (!box) {
-            quiet += 250;
-            continue;
-        }
-        quiet = 0;
+        quiet = box ? 0 : quiet + 250;
+        if (!box || box == dialog) continue;
         noteDialog(run, box);
         journal(run, "after Save As: \"" + caption(box) + "\"");
         postClick(box, usableItem(box, IDYES) ? IDYES : IDOK);
-        Sleep(250);
     }
     if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) fail("no saved file: " + path);
 }
@@ -183,7 +184,8 @@ void closeEditor(Run& run) {
     PostMessageA(run.editor.frame, WM_CLOSE, 0, 0);
     const DWORD start = GetTickCount();
     while (WaitForSingleObject(run.editor.process, 250) == WAIT_TIMEOUT) {
-        if (GetTickCount() - start > kCloseMilliseconds) fail("hang: Vorlix.exe did not end after its frame was closed");
+        if (GetTickCount() - start > kCloseMilliseconds)
+            fail("hang: Vorlix.exe did not end after its frame was closed");
         if (HWND dialog = activeDialog(run.editor.processId)) dismissDialog(dialog, true);
     }
     DWORD code = 0;
@@ -226,7 +228,7 @@ int main(int argc, char** argv) {
     while (GetTickCount() - start < static_cast<DWORD>(options.seconds) * 1000) step(run);
 
     journal(run, "the end: closing dialogs, Save As " + options.save);
-    closeDialogs(run, false);
+    closeDialogs(run);
     if (!hasDocument(run.editor.frame)) openSomeDocument(run, options.file);
     saveAs(run, options.save);
     printSummary(run, options);
