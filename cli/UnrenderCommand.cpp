@@ -78,14 +78,15 @@ public:
                  std::string& notes) override {
         glyphs_.assign(part, length);
         if (reversed_) std::reverse(glyphs_.begin(), glyphs_.end());
-        SourceFound found = unrenderer_.unrender(
-            reinterpret_cast<const unsigned char*>(glyphs_.data()), glyphs_.size());
+        SourceFound& found = found_;
+        unrenderer_.unrender(reinterpret_cast<const unsigned char*>(glyphs_.data()), glyphs_.size(),
+                             found);
         if (found.exact && place.start + found.source.size() > kRenderLineBytes) {
             found.exact = false;  // render would cut the line: it cannot come back
             found.unexplained = 0;
         }
         if (!found.exact) report(place, length, found, notes);
-        out = found.source;
+        out.swap(found.source);  // both keep their buffers for the next lines
         if (encoding_ != nullptr) toUtf8(place, out, notes);
     }
 
@@ -121,6 +122,7 @@ private:
     std::unique_ptr<TextEncoding> encoding_;  // its own: a conversion keeps state
     std::string inputName_;
     std::string glyphs_;
+    SourceFound found_;
     long reported_ = 0;
 };
 

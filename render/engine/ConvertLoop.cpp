@@ -1,6 +1,7 @@
 #include "render/engine/ConvertLoop.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "model/HelperThread.h"
@@ -50,6 +51,21 @@ bool write(std::FILE* stream, const std::string& bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
 }
 
+// Reads the lines of the next batch, up to kBatchLines; the reader's last result.
+LineReader::Result readBatch(LineReader& reader, char* line, LineBatch& batch, long firstLine) {
+    batch.firstLine = firstLine;
+    batch.bytes.clear();
+    batch.ends.clear();
+    std::size_t length = 0;
+    LineReader::Result result = LineReader::Result::Line;
+    while (batch.ends.size() < kBatchLines &&
+           (result = reader.read(line, length)) == LineReader::Result::Line) {
+        batch.bytes.append(line, length);
+        batch.ends.push_back(batch.bytes.size());
+    }
+    return result;
+}
+
 }  // namespace
 
 RenderOutcome convertLines(std::FILE* input, std::FILE* output, std::FILE* notes,
@@ -57,31 +73,31 @@ RenderOutcome convertLines(std::FILE* input, std::FILE* output, std::FILE* notes
                            LineConverter* second) {
     auto reader = std::make_unique<LineReader>(input, kRenderLineBytes);
     auto line = std::make_unique<char[]>(kRenderLineBytes + 1);
-    LineBatch batch;
-    LineReader::Result result = LineReader::Result::Line;
-    while (result == LineReader::Result::Line) {
-        batch.firstLine += static_cast<long>(batch.ends.size());
-        batch.bytes.clear();
-        batch.ends.clear();
-        std::size_t length = 0;
-        while (batch.ends.size() < kBatchLines &&
-               (result = reader->read(line.get(), length)) == LineReader::Result::Line) {
-            batch.bytes.append(line.get(), length);
-            batch.ends.push_back(batch.bytes.size());
-        }
+    LineBatch batch, next;
+    LineReader::Result result = readBatch(*reader, line.get(), batch, 1);
+    for (;;) {
         const std::size_t count = batch.ends.size(), half = count / 2;
+        const long following = batch.firstLine + static_cast<long>(count);
         ConvertedLines front, back;
+        LineReader::Result nextResult = LineReader::Result::End;
         {
+            // The helper converts the back half while this thread converts the front one
+            // and then reads the next batch.
             const bool shared = second != nullptr && count - half >= kLinesWorthAThread;
             HelperThread helper(shared ? kSharedWorkRecords : 0, [&] {
                 convertRange(batch, half, count, settings, *second, back);
             });
             convertRange(batch, 0, helper.started() ? half : count, settings, first, front);
+            if (result == LineReader::Result::Line)
+                nextResult = readBatch(*reader, line.get(), next, following);
         }
         if (!write(output, front.output) || !write(output, back.output))
             return {RenderStatus::WriteFailed, batch.firstLine};
         write(notes, front.notes);
         write(notes, back.notes);
+        if (result != LineReader::Result::Line) break;
+        std::swap(batch, next);
+        result = nextResult;
     }
     const long lines = batch.firstLine + static_cast<long>(batch.ends.size()) - 1;
     if (result == LineReader::Result::Error) return {RenderStatus::ReadFailed, lines + 1};

@@ -81,7 +81,15 @@ OutputForms::OutputForms(const DefinitionTable& table, const TokenLookup& lookup
         for (bool wordEnds : {false, true})
             for (unsigned byte = 0; byte < 256; ++byte)
                 if (const FormPiece* piece = firstFitting(singleByte_[byte], joinsOn, wordEnds))
-                    guess_[joinsOn][wordEnds][byte] = guessOf(*piece);
+                    guess_[(joinsOn * 2u + wordEnds) << 8 | byte] = guessOf(*piece);
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        const std::uint8_t first = guess(static_cast<unsigned char>(byte), false, false).joinsOn;
+        bool same = true;
+        for (bool joinsOn : {false, true})
+            for (bool wordEnds : {false, true})
+                same = same && guess(static_cast<unsigned char>(byte), joinsOn, wordEnds).joinsOn == first;
+        joinsOnAfter_[byte] = same ? first : 3;
+    }
 }
 
 // Deleting tokens alike in class, links and states act alike; the first two of each kind

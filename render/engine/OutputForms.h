@@ -55,14 +55,18 @@ public:
     // there, passing over a form that joins a letter before or after it where there is
     // plainly none (joinsOn: the letter before may join on; wordEnds: nothing follows in
     // the word). Kept whole in a small table, as the guess runs over every output byte.
-    struct Guess {
+    struct alignas(16) Guess {
         char source[kFieldCapacity];
         std::uint8_t sourceLength;  // 0: the byte has no single-byte pieces
         std::uint8_t joinsOn;       // after it: 0 or 1, or 2 for unchanged (transparent)
     };
     const Guess& guess(unsigned char byte, bool joinsOn, bool wordEnds) const {
-        return guess_[joinsOn][wordEnds][byte];
+        return guess_[(joinsOn * 2u + wordEnds) << 8 | byte];
     }
+    // Guess::joinsOn when every guess at the byte has the same; 3 when it depends on the
+    // guess. Known without the guess, it keeps the guesses of a line from waiting on
+    // each other.
+    std::uint8_t joinsOnAfter(unsigned char byte) const { return joinsOnAfter_[byte]; }
 
     // Whether byte, shown by itself, always ends a word and keeps the tokens on its two
     // sides apart: an undefined byte that no definition has in its source or contexts.
@@ -99,7 +103,8 @@ private:
     std::vector<Node> nodes_;
     std::array<std::uint32_t, 256> rootChildren_{};
     std::array<std::vector<const FormPiece*>, 256> singleByte_;
-    Guess guess_[2][2][256] = {};
+    Guess guess_[4 * 256] = {};  // by joinsOn, wordEnds and the byte
+    std::array<std::uint8_t, 256> joinsOnAfter_{};
     std::size_t lookBehind_ = 0;
     std::size_t lookAhead_ = 1;
     std::array<std::uint8_t, 256> lookAheadFrom_{};

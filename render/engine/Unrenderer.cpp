@@ -10,10 +10,17 @@ Unrenderer::Unrenderer(const RenderEngine& engine)
 
 SourceFound Unrenderer::unrender(const unsigned char* output, std::size_t length) {
     SourceFound found;
+    unrender(output, length, found);
+    return found;
+}
+
+void Unrenderer::unrender(const unsigned char* output, std::size_t length, SourceFound& found) {
+    found.exact = found.gaveUp = false;
+    found.unexplained = 0;
     if (guessSource(output, length, found.source, nullptr) &&
         mendByWords(output, length, found.source)) {
         found.exact = true;
-        return found;
+        return;
     }
     found = search_.find(output, length);
     std::size_t differsAt = 0;
@@ -23,7 +30,6 @@ SourceFound Unrenderer::unrender(const unsigned char* output, std::size_t length
         found.gaveUp = true;
         found.unexplained = differsAt;
     }
-    return found;
 }
 
 // The common case: one token per output byte, the first guess at each. starts, when
@@ -37,7 +43,9 @@ bool Unrenderer::guessSource(const unsigned char* output, std::size_t length, st
         const bool wordEnds = i + 1 == length || forms_.separates(output[i + 1]);
         const OutputForms::Guess& guess = forms_.guess(output[i], joinsOn, wordEnds);
         if (guess.sourceLength == 0) return false;
-        if (guess.joinsOn != 2) joinsOn = guess.joinsOn != 0;
+        std::uint8_t after = forms_.joinsOnAfter(output[i]);
+        if (after == 3) after = guess.joinsOn;
+        if (after != 2) joinsOn = after != 0;
         if (starts != nullptr) (*starts)[i] = static_cast<std::size_t>(to - source.data());
         std::memcpy(to, guess.source, kFieldCapacity);
         to += guess.sourceLength;

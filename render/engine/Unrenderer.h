@@ -22,6 +22,8 @@ public:
     // line's rendering skips) and ends with no CR (which a line break swallows). The
     // unrenderer keeps buffers between calls, so one thread uses it at a time.
     SourceFound unrender(const unsigned char* output, std::size_t length);
+    // The same into found, whose buffer is kept from call to call.
+    void unrender(const unsigned char* output, std::size_t length, SourceFound& found);
 
 private:
     bool guessSource(const unsigned char* output, std::size_t length, std::string& source,
