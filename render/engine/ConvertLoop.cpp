@@ -76,7 +76,8 @@ RenderOutcome convertLines(std::FILE* input, std::FILE* output, std::FILE* notes
     LineBatch batch, next;
     LineReader::Result result = readBatch(*reader, line.get(), batch, 1);
     for (;;) {
-        const std::size_t count = batch.ends.size(), half = count / 2;
+        // This thread also reads the next batch: the helper takes the larger share.
+        const std::size_t count = batch.ends.size(), half = count * 45 / 100;
         const long following = batch.firstLine + static_cast<long>(count);
         ConvertedLines front, back;
         LineReader::Result nextResult = LineReader::Result::End;
