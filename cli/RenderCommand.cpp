@@ -113,12 +113,10 @@ int runRender(const CommandArgs& args, CommandIo& io) {
     ParsedArguments parsed = parseArguments(args, {"--prefix", "--encoding"}, {"--unmapped"});
     if (parsed.help) return printHelp(renderCommand, io);
     if (!parsed.error.empty()) return usageError(renderCommand, parsed.error, io);
-    if (parsed.files.empty() || parsed.files.size() > 3)
-        return usageError(renderCommand, "expects DEF.qfm and at most INPUT and OUTPUT", io);
     RenderLoopSettings settings;
-    settings.prefix = parsed.values["--prefix"];
-    if (settings.prefix.size() > kRenderPrefixBytes)
-        return usageError(renderCommand, "the prefix holds more than 20 bytes", io);
+    LineFilterFiles files;
+    if (int status = takeLineFilterFiles(renderCommand, parsed, files, settings.prefix, io))
+        return status;
     // The bytes --unmapped counts are those of INPUT, which --encoding does not render as read.
     const bool countUnmapped = parsed.flags.count("--unmapped") != 0;
     if (countUnmapped && parsed.values.count("--encoding"))
@@ -126,21 +124,10 @@ int runRender(const CommandArgs& args, CommandIo& io) {
     std::unique_ptr<TextEncoding> encoding;
     if (!openEncodingOption(renderCommand, parsed, io, encoding)) return kExitFailure;
 
-    const std::string& description = parsed.files[0];
-    const std::string input = parsed.files.size() > 1 ? parsed.files[1] : "";
-    const std::string output = parsed.files.size() > 2 ? parsed.files[2] : "";
+    const std::string &description = files.description, &input = files.input, &output = files.output;
     const std::string reportedInput = isStandardStream(input) ? "-" : input;
-    // Checked before anything is opened: opening OUTPUT would destroy the file.
-    if (!isStandardStream(output)) {
-        if (!isStandardStream(input) && sameFile(input, output))
-            return failure("INPUT and OUTPUT are the same file: " + output, io);
-        if (sameFile(description, output))
-            return failure("OUTPUT is the description itself: " + output, io);
-    }
-
-    if (!checkReadable(description, io)) return kExitFailure;
-    std::unique_ptr<RenderEngine> engine = RenderEngine::load(description.c_str());
-    if (!engine) return failure("cannot read " + description, io);
+    std::unique_ptr<RenderEngine> engine = loadEngine(description, io);
+    if (!engine) return kExitFailure;
     settings.rightToLeft = engine->rightToLeft();
 
     FileHandle inputOwner, outputOwner;

@@ -122,9 +122,8 @@ int runRoundtrip(const CommandArgs& args, CommandIo& io) {
         return usageError(roundtripCommand, "expects DEF.qfm and at most TEXT", io);
     const std::string& description = parsed.files[0];
     const std::string text = parsed.files.size() > 1 ? parsed.files[1] : "";
-    if (!checkReadable(description, io)) return kExitFailure;
-    std::unique_ptr<RenderEngine> engine = RenderEngine::load(description.c_str());
-    if (!engine) return failure("cannot read " + description, io);
+    std::unique_ptr<RenderEngine> engine = loadEngine(description, io);
+    if (!engine) return kExitFailure;
     FileHandle textOwner;
     std::FILE* in = openStream(text, "rb", stdin, textOwner);
     if (in == nullptr) return failure("cannot read " + text + ": " + std::strerror(errno), io);

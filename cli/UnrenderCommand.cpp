@@ -134,25 +134,13 @@ int runUnrender(const CommandArgs& args, CommandIo& io) {
     std::unique_ptr<TextEncoding> encodings[2];
     for (auto& encoding : encodings)
         if (!openEncodingOption(unrenderCommand, parsed, io, encoding)) return kExitFailure;
-    if (parsed.files.empty() || parsed.files.size() > 3)
-        return usageError(unrenderCommand, "expects DEF.qfm and at most INPUT and OUTPUT", io);
     RenderLoopSettings settings;
-    settings.prefix = parsed.values["--prefix"];
-    if (settings.prefix.size() > kRenderPrefixBytes)
-        return usageError(unrenderCommand, "the prefix holds more than 20 bytes", io);
-
-    const std::string& description = parsed.files[0];
-    const std::string input = parsed.files.size() > 1 ? parsed.files[1] : "";
-    const std::string output = parsed.files.size() > 2 ? parsed.files[2] : "";
-    if (!isStandardStream(output)) {
-        if (!isStandardStream(input) && sameFile(input, output))
-            return failure("INPUT and OUTPUT are the same file: " + output, io);
-        if (sameFile(description, output))
-            return failure("OUTPUT is the description itself: " + output, io);
-    }
-    if (!checkReadable(description, io)) return kExitFailure;
-    std::unique_ptr<RenderEngine> engine = RenderEngine::load(description.c_str());
-    if (!engine) return failure("cannot read " + description, io);
+    LineFilterFiles files;
+    if (int status = takeLineFilterFiles(unrenderCommand, parsed, files, settings.prefix, io))
+        return status;
+    const std::string &input = files.input, &output = files.output;
+    std::unique_ptr<RenderEngine> engine = loadEngine(files.description, io);
+    if (!engine) return kExitFailure;
 
     FileHandle inputOwner, outputOwner;
     std::FILE* in = openStream(input, "rb", stdin, inputOwner);
