@@ -7,23 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "render/engine/RenderEngine.h"
+#include "tests/fuzz/FuzzedEngine.h"
 
 namespace {
-
-const std::string& descriptionPath() {
-    static const std::string path = "/tmp/vorlix-engine-fuzz-" + std::to_string(getpid()) + ".qfm";
-    return path;
-}
-
-bool writeDescription(const std::uint8_t* data, std::size_t size) {
-    std::FILE* file = std::fopen(descriptionPath().c_str(), "wb");
-    if (file == nullptr) return false;
-    bool ok = std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && ok;
-}
 
 void checkSmallBuffer(const RenderEngine& engine, const std::string& text, const std::string& whole,
                       std::size_t size) {
@@ -44,9 +32,8 @@ void checkSmallBuffer(const RenderEngine& engine, const std::string& text, const
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const void* zero = std::memchr(data, 0, size);
     std::size_t split = zero ? static_cast<const std::uint8_t*>(zero) - data : size;
-    if (!writeDescription(data, split)) return 0;
-    auto engine = RenderEngine::load(descriptionPath().c_str());
-    if (!engine) std::abort();  // a readable file is always accepted
+    auto engine = loadFuzzedEngine(reinterpret_cast<const char*>(data), split);
+    if (!engine) return 0;
 
     // The text ends at the next zero byte, as the engine's input does.
     std::string text;

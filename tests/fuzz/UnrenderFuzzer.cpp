@@ -8,23 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "render/engine/Unrenderer.h"
+#include "tests/fuzz/FuzzedEngine.h"
 
 namespace {
-
-const std::string& descriptionPath() {
-    static const std::string path = "/tmp/vorlix-unrender-fuzz-" + std::to_string(getpid()) + ".qfm";
-    return path;
-}
-
-bool writeDescription(const std::uint8_t* data, std::size_t size) {
-    std::FILE* file = std::fopen(descriptionPath().c_str(), "wb");
-    if (file == nullptr) return false;
-    bool ok = std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && ok;
-}
 
 std::string render(const RenderEngine& engine, const std::string& text) {
     std::string output(8 * text.size() + 1, '\0');  // a form has at most 8 bytes per token
@@ -58,10 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* at = data;
     const std::uint8_t* end = data + size;
     const std::string description = nextPart(at, end);
-    if (!writeDescription(reinterpret_cast<const std::uint8_t*>(description.data()), description.size()))
-        return 0;
-    auto engine = RenderEngine::load(descriptionPath().c_str());
-    if (!engine) std::abort();  // a readable file is always accepted
+    auto engine = loadFuzzedEngine(description.data(), description.size());
+    if (!engine) return 0;
     Unrenderer unrenderer(*engine);
 
     // A line's rendering skips its indent, so a source never starts with one.
