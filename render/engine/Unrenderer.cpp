@@ -35,9 +35,11 @@ void Unrenderer::unrender(const unsigned char* output, std::size_t length, Sourc
 // The common case: one token per output byte, the first guess at each. starts, when
 // given, gets where each output byte's source starts, and the source's end last.
 bool Unrenderer::guessSource(const unsigned char* output, std::size_t length, std::string& source,
-                             std::vector<std::size_t>* starts) const {
-    source.resize(length * kFieldCapacity);
-    char* to = source.data();
+                             std::vector<std::size_t>* starts) {
+    // Written whole guesses at a time into a buffer that only grows.
+    if (guessed_.size() < length * kFieldCapacity) guessed_.resize(length * kFieldCapacity);
+    char* const begin = guessed_.data();
+    char* to = begin;
     bool joinsOn = false;  // the letter before may join the next one
     for (std::size_t i = 0; i < length; ++i) {
         const bool wordEnds = i + 1 == length || forms_.separates(output[i + 1]);
@@ -46,11 +48,11 @@ bool Unrenderer::guessSource(const unsigned char* output, std::size_t length, st
         std::uint8_t after = forms_.joinsOnAfter(output[i]);
         if (after == 3) after = guess.joinsOn;
         if (after != 2) joinsOn = after != 0;
-        if (starts != nullptr) (*starts)[i] = static_cast<std::size_t>(to - source.data());
+        if (starts != nullptr) (*starts)[i] = static_cast<std::size_t>(to - begin);
         std::memcpy(to, guess.source, kFieldCapacity);
         to += guess.sourceLength;
     }
-    source.resize(static_cast<std::size_t>(to - source.data()));
+    source.assign(begin, to);
     if (starts != nullptr) (*starts)[length] = source.size();
     return true;
 }
@@ -96,12 +98,18 @@ bool Unrenderer::rendersTo(const std::string& source, const unsigned char* outpu
         return false;
     }
     if (source.find('\n') != std::string::npos || source.find('\0') != std::string::npos) return false;
-    rendered_.resize(length + 2);  // room to see a longer rendering
+    // Room to see a longer rendering; the buffer only grows. Forms hold no zero byte, so
+    // the rendering is exact when it agrees up to length and ends there.
+    if (rendered_.size() < length + 2) rendered_.resize(length + 2);
+    const char* rendered = rendered_.data();
     Text text{reinterpret_cast<const unsigned char*>(source.data()), source.size()};
-    bool fits = writeShaped(engine_.lookup(), text, rendered_.data(), rendered_.size());
-    rendered_.resize(std::strlen(rendered_.c_str()));
-    const std::size_t common = std::min(rendered_.size(), length);
-    while (differsAt < common && static_cast<unsigned char>(rendered_[differsAt]) == output[differsAt])
+    const bool fits = writeShaped(engine_.lookup(), text, rendered_.data(), length + 2);
+    if (fits && rendered[length] == '\0' && std::memcmp(rendered, output, length) == 0) {
+        differsAt = length;
+        return true;
+    }
+    while (differsAt < length && rendered[differsAt] != '\0' &&
+           static_cast<unsigned char>(rendered[differsAt]) == output[differsAt])
         ++differsAt;
-    return fits && rendered_.size() == length && differsAt == length;
+    return false;
 }

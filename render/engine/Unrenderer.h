@@ -27,7 +27,7 @@ public:
 
 private:
     bool guessSource(const unsigned char* output, std::size_t length, std::string& source,
-                     std::vector<std::size_t>* starts) const;
+                     std::vector<std::size_t>* starts);
     bool mendByWords(const unsigned char* output, std::size_t length, std::string& source);
     // Whether source renders to output; otherwise where the rendering first differs.
     bool rendersTo(const std::string& source, const unsigned char* output, std::size_t length,
@@ -36,6 +36,7 @@ private:
     const RenderEngine& engine_;
     OutputForms forms_;
     SourceSearch search_;
-    std::string rendered_;
+    std::vector<char> guessed_;
+    std::vector<char> rendered_;
     std::vector<std::size_t> sourceStarts_;  // by output byte, of the first guess
 };
