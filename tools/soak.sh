@@ -37,7 +37,6 @@ scratch=$out/scratch
 saved=$scratch/final.qfm
 rm -rf "$scratch" "$out/last.png" "$out/.shot-request" "$out/.shot-done"
 mkdir -p "$scratch"
-cp "$root/samples/arabic.qfm" "$scratch/arabic.qfm"
 cp "$root/samples/arabic-sample.txt" "$scratch/sample.txt"
 
 if [ -z "${VORLIX_WINEPREFIX:-}" ]; then
@@ -55,7 +54,7 @@ shoot() { import -window root "$out/.shot.png" 2>/dev/null && mv "$out/.shot.png
 
 echo "soak: seed $seed, $seconds s, prefix $VORLIX_WINEPREFIX, display $DISPLAY"
 "$root/cmake/wine-run.sh" "$driver" --editor "$(windows "$editor")" \
-  --file "$(windows "$scratch/arabic.qfm")" --scratch "$(windows "$scratch")" \
+  --sample "$(windows "$root/samples/arabic.qfm")" --scratch "$(windows "$scratch")" \
   --save "$(windows "$saved")" --seconds "$seconds" --seed "$seed" \
   --journal "$(windows "$out/journal.txt")" \
   --shot-request "$(windows "$out/.shot-request")" --shot-done "$(windows "$out/.shot-done")" \

@@ -377,12 +377,20 @@ Act cancel() {
     };
 }
 
+// The editor saves over the files it opened, so the sample itself comes as a fresh copy.
+std::string freshSample(Run& run) {
+    const std::string copy = run.scratch + "\\sample-" + std::to_string(++run.sampleCopies) + ".qfm";
+    CopyFileA(run.sample.c_str(), copy.c_str(), FALSE);
+    return copy;
+}
+
 // The name typed into the common dialog's name box, then OK.
-Act chooseFile(std::vector<std::string> Run::*choices) {
+Act chooseFile(std::vector<FileChoice> Run::*choices) {
     return [choices](Run& run, HWND dialog) {
         HWND name = GetDlgItem(dialog, cmb13);
         if (!name) name = GetDlgItem(dialog, edt1);
-        const std::string& path = run.dice.pick(run.*choices);
+        const FileChoice& choice = run.dice.weighted(run.*choices);
+        const std::string path = choice.path.empty() ? freshSample(run) : choice.path;
         setControlText(name, path);
         Sleep(30);
         postClick(dialog, IDOK);

@@ -52,12 +52,21 @@ struct Tally {
     std::set<HWND> dialogsSeen;
 };
 
+// A name for a file dialog; an empty path stands for a fresh copy of the sample.
+struct FileChoice {
+    int weight;
+    std::string path;
+};
+
 struct Run {
     explicit Run(unsigned seed) : dice(seed) {}
     Editor editor;
     Dice dice;
-    std::vector<std::string> openChoices;
-    std::vector<std::string> saveChoices;
+    std::string scratch;  // Windows path of the folder the editor may write to
+    std::string sample;   // the sample, only ever copied into the scratch folder
+    int sampleCopies = 0;
+    std::vector<FileChoice> openChoices;
+    std::vector<FileChoice> saveChoices;
     Tally tally;
     // Set by a click on a type button: the popup menu beside it is the type selector.
     bool typeMenuExpected = false;

@@ -2,8 +2,9 @@
 // whatever dialogs are open, saves under a new name with Save As and closes the editor.
 // Exit status 0 when all of it went through; 1 with the reason otherwise.
 //
-//   soak.exe --editor EXE --file QFM --scratch DIR --save QFM --seconds N --seed S
+//   soak.exe --editor EXE --sample QFM --scratch DIR --save QFM --seconds N --seed S
 //            [--journal FILE] [--shot-request FILE --shot-done FILE]
+// The editor starts on a copy of the sample in the scratch folder.
 #include "Soak.h"
 
 #include <dlgs.h>
@@ -23,7 +24,7 @@ constexpr DWORD kCloseMilliseconds = 30000;
 constexpr DWORD kShotMilliseconds = 20000;
 
 struct Options {
-    std::string editor, file, scratch, save, journal, shotRequest, shotDone;
+    std::string editor, sample, scratch, save, journal, shotRequest, shotDone;
     int seconds = 600;
     unsigned seed = 1;
 };
@@ -33,7 +34,7 @@ Options parseOptions(int argc, char** argv) {
     const struct {
         const char* name;
         std::string Options::*value;
-    } kTexts[] = {{"--editor", &Options::editor},   {"--file", &Options::file},
+    } kTexts[] = {{"--editor", &Options::editor},   {"--sample", &Options::sample},
                   {"--scratch", &Options::scratch}, {"--save", &Options::save},
                   {"--journal", &Options::journal}, {"--shot-request", &Options::shotRequest},
                   {"--shot-done", &Options::shotDone}};
@@ -44,8 +45,8 @@ Options parseOptions(int argc, char** argv) {
         for (const auto& text : kTexts)
             if (name == text.name) options.*text.value = argv[i + 1];
     }
-    if (options.editor.empty() || options.file.empty() || options.scratch.empty() || options.save.empty())
-        fail("usage: soak.exe --editor EXE --file QFM --scratch DIR --save QFM --seconds N --seed S");
+    if (options.editor.empty() || options.sample.empty() || options.scratch.empty() || options.save.empty())
+        fail("usage: soak.exe --editor EXE --sample QFM --scratch DIR --save QFM --seconds N --seed S");
     return options;
 }
 
@@ -64,8 +65,8 @@ void seedSettings() {
     writeSetting("Software\\Wine\\X11 Driver", "Managed", "N");
 }
 
-Editor launch(const Options& options) {
-    std::string commandLine = "\"" + options.editor + "\" \"" + options.file + "\"";
+Editor launch(const Options& options, const std::string& file) {
+    std::string commandLine = "\"" + options.editor + "\" \"" + file + "\"";
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started = {};
@@ -206,30 +207,41 @@ void printSummary(const Run& run, const Options& options) {
     std::fflush(stdout);
 }
 
+// Mostly Quillform files, so that the sample's definitions stay in play; now and then a
+// text file, a file not there, or the rendered text. The first is the working copy.
+std::string prepareFiles(Run& run, const Options& options) {
+    run.scratch = options.scratch;
+    run.sample = options.sample;
+    const std::string& s = options.scratch;
+    const std::string working = s + "\\arabic.qfm";
+    run.openChoices = {{3, ""}, {2, working}, {1, s + "\\saved-1.qfm"}, {1, s + "\\saved-2.qfm"},
+                       {1, s + "\\sample.txt"}, {1, s + "\\missing.qfm"}};
+    run.saveChoices = {{2, working}, {1, s + "\\saved-1.qfm"}, {1, s + "\\saved-2.qfm"},
+                       {1, s + "\\rendered.txt"}};
+    if (!CopyFileA(options.sample.c_str(), working.c_str(), FALSE))
+        fail("cannot copy the sample to " + working);
+    return working;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const Options options = parseOptions(argc, argv);
     openJournal(options.journal);
     Run run(options.seed);
-    const std::string& s = options.scratch;
-    // Mostly Quillform files, so that the sample's definitions stay in play; now and then
-    // a text file, a file not there, or the rendered text.
-    run.openChoices = {options.file, options.file, options.file, s + "\\saved-1.qfm", s + "\\saved-2.qfm",
-                       s + "\\sample.txt", s + "\\missing.qfm"};
-    run.saveChoices = {options.file, s + "\\saved-1.qfm", s + "\\saved-2.qfm", s + "\\rendered.txt"};
     std::printf("soak: seed %u, %d s\n", options.seed, options.seconds);
     std::fflush(stdout);
 
     seedSettings();
-    run.editor = launch(options);
+    const std::string working = prepareFiles(run, options);
+    run.editor = launch(options, working);
     startWatch(run.editor);
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < static_cast<DWORD>(options.seconds) * 1000) step(run);
 
     journal(run, "the end: closing dialogs, Save As " + options.save);
     closeDialogs(run);
-    if (!hasDocument(run.editor.frame)) openSomeDocument(run, options.file);
+    if (!hasDocument(run.editor.frame)) openSomeDocument(run, working);
     saveAs(run, options.save);
     printSummary(run, options);
     awaitScreenshot(options);
