@@ -31,22 +31,29 @@ std::string alphabet(const char* extra, int first, int last) {
     return letters;
 }
 
-// Printable ASCII, the format's own marks ('|', '\\', braces, '>') among them, and some
-// Latin-1; no x: typed into a menu left open, it would choose Exit.
+// Keys typed just as a dialog opens reach that dialog, so typing leaves out what moves a
+// file dialog to another folder: '\\', '/', ':', and ".." within one run of typing. No x
+// either: typed into a menu left open, it would choose Exit.
+bool typable(char c) { return c != 'x' && c != 'X' && c != '\\' && c != '/' && c != ':'; }
+
+// Printable ASCII, the format's own marks ('|', braces, '>') among them, and some Latin-1.
 std::string descriptionLetters() {
     std::string letters = alphabet("\xE9\xE7\xC0\xFC", ' ', '~');
-    letters.erase(std::remove_if(letters.begin(), letters.end(), [](char c) { return c == 'x' || c == 'X'; }),
+    letters.erase(std::remove_if(letters.begin(), letters.end(), [](char c) { return !typable(c); }),
                   letters.end());
     return letters;
 }
 const std::string kDescriptionLetters = descriptionLetters();
 // Mostly the Arabic letters of code page 1256, with digits and punctuation.
-const std::string kCodeLetters = alphabet("0123456789 .,;:!?-()*#@\xA0\xAB\xBB\xB7\xA3\xE0\xE2", 0xC1, 0xFE);
+const std::string kCodeLetters = alphabet("0123456789 .,;!?-()*#@\xA0\xAB\xBB\xB7\xA3\xE0\xE2", 0xC1, 0xFE);
 
 std::string randomText(Dice& dice, const std::string& letters, int length) {
     std::string text;
     const int last = static_cast<int>(letters.size()) - 1;
-    for (int i = 0; i < length; ++i) text += letters[static_cast<std::size_t>(dice.between(0, last))];
+    while (static_cast<int>(text.size()) < length) {
+        const char c = letters[static_cast<std::size_t>(dice.between(0, last))];
+        if (c != '.' || text.empty() || text.back() != '.') text += c;
+    }
     return text;
 }
 
@@ -572,6 +579,7 @@ void step(Run& run) {
     std::string what;
     if (HWND menu = openMenu(processId)) what = "menu: " + answerMenu(run, menu);
     else if (HWND dialog = activeDialog(processId)) what = "dialog " + answerDialog(run, dialog);
+    else if (!IsWindowEnabled(run.editor.frame)) return Sleep(50);  // a modal window is on its way
     else what = "frame: " + frameAction(run);
     ++run.tally.actions;
     journal(run, what);
