@@ -9,16 +9,6 @@
 
 namespace {
 
-// Where the loop starts rendering a line: after the prefix and the spaces and tabs that
-// follow it. Lines without the prefix are copied, so nothing is converted there.
-bool renderedPartStart(const char* line, std::size_t length, const std::string& prefix,
-                       std::size_t& start) {
-    if (length < prefix.size() || std::memcmp(line, prefix.data(), prefix.size()) != 0) return false;
-    start = prefix.size();
-    while (start < length && (line[start] == ' ' || line[start] == '\t')) ++start;
-    return true;
-}
-
 // The loop reverses what it is given for a right-to-left description, so a line that is
 // to go out as it came in is handed over reversed.
 bool copyUnchanged(const char* text, char* output, std::size_t outputSize, bool rightToLeft) {
@@ -42,7 +32,8 @@ LinesCheck reportUnconvertibleLines(std::FILE* in, const std::string& inputName,
     LineReader::Result result;
     while ((result = reader.read(line.get(), length)) == LineReader::Result::Line) {
         ++number;
-        if (!renderedPartStart(line.get(), length, prefix, start)) continue;
+        // Lines without the prefix are copied, so nothing is converted there.
+        if (!findRenderedPart(line.get(), length, prefix, start)) continue;
         // The engine sees the line up to a zero byte; so does the conversion.
         const Conversion conversion = encoding.fromUtf8(line.get() + start);
         if (conversion.converted) continue;

@@ -11,9 +11,11 @@
 #include "cli/EncodedRendering.h"
 #include "cli/EncodingOption.h"
 #include "cli/InputFile.h"
+#include "cli/LineRenderer.h"
 #include "cli/ScratchCopy.h"
 #include "cli/UnmappedBytes.h"
 #include "format/Reader.h"
+#include "render/engine/ConvertLoop.h"
 #include "render/engine/RenderEngine.h"
 #include "render/engine/RenderLoop.h"
 
@@ -121,8 +123,11 @@ int runRender(const CommandArgs& args, CommandIo& io) {
     const bool countUnmapped = parsed.flags.count("--unmapped") != 0;
     if (countUnmapped && parsed.values.count("--encoding"))
         return usageError(renderCommand, "--unmapped goes without --encoding", io);
-    std::unique_ptr<TextEncoding> encoding;
-    if (!openEncodingOption(renderCommand, parsed, io, encoding)) return kExitFailure;
+    // Each of the two threads has its own encoding: a conversion keeps state.
+    std::unique_ptr<TextEncoding> encodings[2];
+    for (auto& encoding : encodings)
+        if (!openEncodingOption(renderCommand, parsed, io, encoding)) return kExitFailure;
+    TextEncoding* const encoding = encodings[0].get();
 
     const std::string &description = files.description, &input = files.input, &output = files.output;
     const std::string reportedInput = isStandardStream(input) ? "-" : input;
@@ -155,11 +160,14 @@ int runRender(const CommandArgs& args, CommandIo& io) {
     std::FILE* out = openStream(output, "wb", io.out, outputOwner);
     if (out == nullptr) return failure("cannot write " + output + ": " + std::strerror(errno), io);
 
-    const LineEncoder encode = encoding ? convertingEncoder(*engine, *encoding)
-        : [&engine](const char* text, char* rendered, std::size_t size) {
-              return engine->encode(text, rendered, size);
-          };
-    RenderOutcome outcome = renderLines(in, out, settings, encode);
+    auto encoder = [&engine, &encodings](int thread) -> LineEncoder {
+        if (encodings[thread]) return convertingEncoder(*engine, *encodings[thread]);
+        return [&engine](const char* text, char* rendered, std::size_t size) {
+            return engine->encode(text, rendered, size);
+        };
+    };
+    LineRenderer first(encoder(0), settings.rightToLeft), second(encoder(1), settings.rightToLeft);
+    RenderOutcome outcome = convertLines(in, out, io.err, settings, first, &second);
     if (outputOwner && std::fclose(outputOwner.release()) != 0 && outcome.status == RenderStatus::Done)
         outcome.status = RenderStatus::WriteFailed;
     if (unmapped) unmapped->print(reportedInput, io.err);

@@ -74,7 +74,7 @@ public:
         : unrenderer_(engine), reversed_(reversed), encoding_(std::move(encoding)),
           inputName_(std::move(inputName)) {}
 
-    void convert(const char* part, std::size_t length, const LinePlace& place, std::string& out,
+    bool convert(const char* part, std::size_t length, const LinePlace& place, std::string& out,
                  std::string& notes) override {
         glyphs_.assign(part, length);
         if (reversed_) std::reverse(glyphs_.begin(), glyphs_.end());
@@ -88,6 +88,7 @@ public:
         if (!found.exact) report(place, length, found, notes);
         out.swap(found.source);  // both keep their buffers for the next lines
         if (encoding_ != nullptr) toUtf8(place, out, notes);
+        return true;  // a line without a source is written as well as can be done
     }
 
     long reported() const { return reported_; }

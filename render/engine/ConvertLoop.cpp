@@ -22,8 +22,11 @@ struct LineBatch {
 struct ConvertedLines {
     std::string output;
     std::string notes;
+    bool failed = false;
+    long failedLine = 0;
 };
 
+// Stops at a line that cannot be converted, the lines before it in into.
 void convertRange(const LineBatch& batch, std::size_t from, std::size_t to,
                   const RenderLoopSettings& settings, LineConverter& converter,
                   ConvertedLines& into) {
@@ -37,9 +40,12 @@ void convertRange(const LineBatch& batch, std::size_t from, std::size_t to,
             into.output.append(line, length);
         } else {
             converted.clear();
-            converter.convert(line + start, length - start,
-                              LinePlace{batch.firstLine + static_cast<long>(k), start}, converted,
-                              into.notes);
+            const LinePlace place{batch.firstLine + static_cast<long>(k), start};
+            if (!converter.convert(line + start, length - start, place, converted, into.notes)) {
+                into.failed = true;
+                into.failedLine = place.line;
+                return;
+            }
             into.output.append(line, start);
             into.output += converted;
         }
@@ -92,10 +98,15 @@ RenderOutcome convertLines(std::FILE* input, std::FILE* output, std::FILE* notes
             if (result == LineReader::Result::Line)
                 nextResult = readBatch(*reader, line.get(), next, following);
         }
-        if (!write(output, front.output) || !write(output, back.output))
+        const bool backWritten = !front.failed;
+        if (!write(output, front.output) || (backWritten && !write(output, back.output)))
             return {RenderStatus::WriteFailed, batch.firstLine};
         write(notes, front.notes);
-        write(notes, back.notes);
+        if (backWritten) write(notes, back.notes);
+        if (front.failed || back.failed) {
+            std::fflush(output);
+            return {RenderStatus::EncodeFailed, front.failed ? front.failedLine : back.failedLine};
+        }
         if (result != LineReader::Result::Line) break;
         std::swap(batch, next);
         result = nextResult;

@@ -1,6 +1,6 @@
-// The line loop of render for other conversions of a line's rendered part (unrender): the
-// same lines, prefixes, line ends and cut lines, read in batches whose halves two threads
-// convert side by side.
+// The line loop of qfm render and unrender: the lines, prefixes, line ends and cut lines
+// of the editor's Render command, read in batches whose halves two threads convert side
+// by side.
 #pragma once
 
 #include <cstddef>
@@ -21,12 +21,14 @@ public:
     virtual ~LineConverter() = default;
     // Turns one line's rendered part (length bytes, as read, never reversed) into what the
     // line shows instead, in converted; a report on the line goes to notes, whole lines.
-    virtual void convert(const char* part, std::size_t length, const LinePlace& place,
+    // False when the line cannot be converted: the loop stops there.
+    virtual bool convert(const char* part, std::size_t length, const LinePlace& place,
                          std::string& converted, std::string& notes) = 0;
 };
 
 // Writes the lines, converted, to output and their notes to notes, both in line order.
-// With a second converter, large batches are converted half by each at once.
+// With a second converter, large batches are converted half by each at once. A line that
+// cannot be converted ends the loop with EncodeFailed, the lines before it written.
 RenderOutcome convertLines(std::FILE* input, std::FILE* output, std::FILE* notes,
                            const RenderLoopSettings& settings, LineConverter& first,
                            LineConverter* second);

@@ -64,13 +64,24 @@ TEST(RenderCommand, ALineThatDoesNotFitStopsWithItsNumber) {
     ScratchFolder scratch;
     const std::string description =
         scratch.file("description.qfm", "\\ch 97 > 49 50 51 52 53 54 55 56\n");  // a: eight bytes
-    const std::string input = scratch.file("input.txt", "a\n" + std::string(1100, 'a') + "\na\n");
-    const std::string output = scratch.file("output.txt");
-    QfmResult run = qfm({"render", description, input, output});
-    EXPECT_EQ(run.status, kExitReports);
-    EXPECT_NE(run.err.find(":2: the rendered line does not fit in 8184 bytes"), std::string::npos)
-        << run.err;
-    EXPECT_EQ(withLf(readBytes(output)), "12345678\n");
+    // Large files are rendered in batches whose halves two threads take: the line may be in
+    // either half, or in a later batch; the lines before it are written all the same.
+    for (long tooLong : {2L, 3000L, 10000L, 20000L}) {
+        std::string text;
+        for (long line = 1; line <= 30000; ++line)
+            text += line == tooLong ? std::string(1100, 'a') + "\n" : "a\n";
+        const std::string input = scratch.file("input.txt", text);
+        const std::string output = scratch.file("output.txt");
+        QfmResult run = qfm({"render", description, input, output});
+        EXPECT_EQ(run.status, kExitReports) << tooLong;
+        EXPECT_NE(run.err.find(":" + std::to_string(tooLong) +
+                               ": the rendered line does not fit in 8184 bytes"),
+                  std::string::npos)
+            << run.err;
+        std::string before;
+        for (long line = 1; line < tooLong; ++line) before += "12345678\n";
+        EXPECT_EQ(withLf(readBytes(output)), before) << tooLong;
+    }
 }
 
 TEST(RenderCommand, UnusableArgumentsAreRefused) {
