@@ -23,11 +23,20 @@ const FormPiece* firstFitting(const std::vector<const FormPiece*>& pieces, bool 
     return pieces.empty() ? nullptr : pieces.front();
 }
 
+// Whether the piece is shown in a state linked to the letter after it: a letter that
+// joins both ways may still show a form (a final one, a word-level one) only unlinked.
+bool showsLinkedOn(const FormPiece& piece) {
+    for (unsigned state = 0; state < kShapeStates; ++state)
+        if ((piece.states >> state & 1) != 0 && partsOfState(state).linkedNext) return true;
+    return false;
+}
+
 OutputForms::Guess guessOf(const FormPiece& piece) {
     OutputForms::Guess guess{};
     std::memcpy(guess.source, piece.source, kFieldCapacity);
     guess.sourceLength = piece.sourceLength;
-    guess.joinsOn = piece.joining == Joining::T ? 2 : piece.joining == Joining::D ? 1 : 0;
+    guess.joinsOn = piece.joining == Joining::T ? 2
+                    : piece.joining == Joining::D && showsLinkedOn(piece) ? 1 : 0;
     return guess;
 }
 
