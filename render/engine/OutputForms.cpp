@@ -24,10 +24,14 @@ const FormPiece* firstFitting(const std::vector<const FormPiece*>& pieces, bool 
 }
 
 // Whether the piece is shown in a state linked to the letter after it: a letter that
-// joins both ways may still show a form (a final one, a word-level one) only unlinked.
+// joins both ways may still show a form (a final one, a word-level one) only unlinked. A
+// word's last letter is never linked on, whatever its states say.
 bool showsLinkedOn(const FormPiece& piece) {
-    for (unsigned state = 0; state < kShapeStates; ++state)
-        if ((piece.states >> state & 1) != 0 && partsOfState(state).linkedNext) return true;
+    for (unsigned state = 0; state < kShapeStates; ++state) {
+        const ShapeStateParts parts = partsOfState(state);
+        const bool lastInWord = parts.position == WordPosition::Last || parts.position == WordPosition::Alone;
+        if ((piece.states >> state & 1) != 0 && parts.linkedNext && !lastInWord) return true;
+    }
     return false;
 }
 
