@@ -2,15 +2,18 @@
 # Renders 24 MB of generated Arabic running text in code page 1256 (bench/
 # GenerateArabicText.cpp: varied words, punctuation, numbers, lines of a realistic
 # spread) with `qfm render` and the Arabic sample description, turns the result back with
-# `qfm unrender` (checking that the text comes back), and times two reference
-# tools on the same text: iconv (a plain table mapping, cp1256 to UTF-8) and fribidi
-# (reordering and Arabic shaping, on the text converted to UTF-8 first). Throughputs are in MB of source text (cp1256 bytes, one per
-# character) per second, so the three figures compare the same amount of text.
-# Usage: bench/render_bench.sh [QFM]   (default build/native/cli/qfm)
+# `qfm unrender` (checking that the text comes back), and times two reference tools on
+# the same text: iconv (a plain table mapping, cp1256 to UTF-8) and fribidi (reordering
+# and Arabic shaping, on the text converted to UTF-8 first). The machines are noisy, so
+# each round runs all four one after the other and the ratios are the medians over the
+# rounds of each round's own ratio. Throughputs are in MB of source text (cp1256 bytes,
+# one per character) per second, so the figures compare the same amount of text.
+# Usage: bench/render_bench.sh [QFM [ROUNDS]]   (default build/native/cli/qfm, 5 rounds)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 qfm=${1:-$root/build/native/cli/qfm}
+rounds=${2:-5}
 generate=$root/build/native/bench/generate_arabic_text
 description=$root/samples/arabic.qfm
 for program in "$qfm" "$generate"; do
@@ -29,21 +32,32 @@ iconv -f CP1256 -t UTF-8 "$work/text.txt" > "$work/text.utf8"
 
 source "$root/bench/timing.sh"
 
-t_qfm=$(best_time "$qfm" render "$description" "$work/text.txt" "$work/qfm.out")
-# unrender takes the rendering back to the text; the same MB of source text count.
-t_unrender=$(best_time "$qfm" unrender "$description" "$work/qfm.out" "$work/unrendered.txt")
-cmp -s "$work/unrendered.txt" "$work/text.txt" || { echo "render_bench: unrender did not give the text back" >&2; exit 1; }
-t_iconv=$(best_time sh -c 'iconv -f CP1256 -t UTF-8 "$1" > "$2"' sh "$work/text.txt" "$work/iconv.out")
-t_fribidi=$(best_time sh -c 'fribidi --nopad --nobreak "$1" > "$2"' sh "$work/text.utf8" "$work/fribidi.out")
+render_times=() unrender_times=() iconv_times=() fribidi_times=()
+render_ratios=() unrender_ratios=() fribidi_ratios=()
+for _ in $(seq "$rounds"); do
+  t_render=$(time_once "$qfm" render "$description" "$work/text.txt" "$work/qfm.out")
+  # unrender takes the rendering back to the text; the same MB of source text count.
+  t_unrender=$(time_once "$qfm" unrender "$description" "$work/qfm.out" "$work/unrendered.txt")
+  cmp -s "$work/unrendered.txt" "$work/text.txt" || { echo "render_bench: unrender did not give the text back" >&2; exit 1; }
+  t_iconv=$(time_once sh -c 'iconv -f CP1256 -t UTF-8 "$1" > "$2"' sh "$work/text.txt" "$work/iconv.out")
+  t_fribidi=$(time_once sh -c 'fribidi --nopad --nobreak "$1" > "$2"' sh "$work/text.utf8" "$work/fribidi.out")
+  render_times+=("$t_render") unrender_times+=("$t_unrender") iconv_times+=("$t_iconv") fribidi_times+=("$t_fribidi")
+  # A throughput ratio is the inverse ratio of the times.
+  render_ratios+=("$(calc "$t_iconv / $t_render")")
+  unrender_ratios+=("$(calc "$t_iconv / $t_unrender")")
+  fribidi_ratios+=("$(calc "$t_fribidi / $t_render")")
+done
 
 mb=$(calc "$bytes / 1048576")
-rate() { calc "$mb / $1"; }
-r_qfm=$(rate "$t_qfm"); r_iconv=$(rate "$t_iconv"); r_fribidi=$(rate "$t_fribidi")
-r_unrender=$(rate "$t_unrender")
-printf 'text: %.1f MB in cp1256 (%.1f MB as UTF-8), %d lines\n' "$mb" \
-  "$(calc "$(stat -c %s "$work/text.utf8") / 1048576")" "$(wc -l < "$work/text.txt")"
-printf '%-14s %8.3f s %9.1f MB/s\n' "qfm render" "$t_qfm" "$r_qfm" \
-  "qfm unrender" "$t_unrender" "$r_unrender" \
-  iconv "$t_iconv" "$r_iconv" fribidi "$t_fribidi" "$r_fribidi"
-printf 'qfm render / iconv: %.2f   qfm render / fribidi: %.2f   qfm unrender / iconv: %.2f\n' \
-  "$(calc "$r_qfm / $r_iconv")" "$(calc "$r_qfm / $r_fribidi")" "$(calc "$r_unrender / $r_iconv")"
+printf 'text: %.1f MB in cp1256 (%.1f MB as UTF-8), %d lines; %d rounds, medians\n' "$mb" \
+  "$(calc "$(stat -c %s "$work/text.utf8") / 1048576")" "$(wc -l < "$work/text.txt")" "$rounds"
+for tool in render unrender iconv fribidi; do
+  times="${tool}_times[@]"
+  t=$(median "${!times}")
+  name=$tool
+  case $tool in render | unrender) name="qfm $tool" ;; esac
+  printf '%-14s %8.3f s %9.1f MB/s\n' "$name" "$t" "$(calc "$mb / $t")"
+done
+printf '%-22s %6.2f   (must >= 1.0, aim >= 1.5)\n' "qfm render / iconv" "$(median "${render_ratios[@]}")"
+printf '%-22s %6.2f   (must >= 0.5, aim >= 1.0)\n' "qfm unrender / iconv" "$(median "${unrender_ratios[@]}")"
+printf '%-22s %6.2f\n' "qfm render / fribidi" "$(median "${fribidi_ratios[@]}")"
