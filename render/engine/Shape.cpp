@@ -15,6 +15,14 @@ FormIndex chosenForm(const CharDef& definition, Joining joining, WordPosition po
     return definition.form(contextual)[0] != '\0' ? contextual : kIsolate;
 }
 
+void copyStateForms(Shape& shape) {
+    for (unsigned state = 0; state < kShapeStates; ++state) {
+        const unsigned form = shape.formOf[state];
+        shape.stateLength[state] = shape.length[form];
+        std::memcpy(shape.stateForm[state], shape.form[form], kFieldCapacity);
+    }
+}
+
 }  // namespace
 
 Shape shapeOfDefinition(const CharDef& definition) {
@@ -37,6 +45,7 @@ Shape shapeOfDefinition(const CharDef& definition) {
             }
         }
     }
+    copyStateForms(shape);
     return shape;
 }
 
@@ -46,5 +55,6 @@ Shape shapeOfUndefinedByte(unsigned char byte, Joining joining) {
     shape.linksNext = shape.firstLinksNext = joining == Joining::D;
     shape.length[kIsolate] = 1;
     shape.form[kIsolate][0] = static_cast<char>(byte);
-    return shape;  // every state shows form 0, the isolate form
+    copyStateForms(shape);  // every state shows form 0, the isolate form
+    return shape;
 }

@@ -31,6 +31,10 @@ struct Shape {
     std::uint8_t formOf[kShapeStates];  // the form each state outputs, fallbacks applied
     std::uint8_t length[kFormCount];
     char form[kFormCount][kFieldCapacity];
+    // Each state's form again, whole: rendering copies all kFieldCapacity bytes at once
+    // and moves on by the length, with no branch on it.
+    std::uint8_t stateLength[kShapeStates];
+    char stateForm[kShapeStates][kFieldCapacity];
 };
 
 Shape shapeOfDefinition(const CharDef& definition);

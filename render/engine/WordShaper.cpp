@@ -8,15 +8,17 @@
 namespace {
 
 // Writes a whole form, or nothing and false when it does not fit before last, the
-// terminator's place.
+// terminator's place. Away from the end, the form's whole field is copied: the bytes
+// past its length are overwritten by what follows, or lie past the terminator.
 inline bool put(const Shape& shape, unsigned state, char*& out, const char* last) {
-    unsigned form = shape.formOf[state];
-    std::size_t length = shape.length[form];
-    if (length > static_cast<std::size_t>(last - out)) return false;
-    if (length == 1) {
-        *out = shape.form[form][0];
+    const std::size_t length = shape.stateLength[state];
+    const std::size_t room = static_cast<std::size_t>(last - out);
+    if (room >= kFieldCapacity) {
+        std::memcpy(out, shape.stateForm[state], kFieldCapacity);
+    } else if (length <= room) {
+        std::memcpy(out, shape.stateForm[state], length);
     } else {
-        std::memcpy(out, shape.form[form], length);
+        return false;
     }
     out += length;
     return true;
