@@ -81,7 +81,8 @@ while kill -0 $run 2>/dev/null; do
 done
 wait $run
 rc=$?
-cat "$out/driver.log"
+# Wine says this of drive Z: each time a file dialog lists the drives; it tells nothing.
+grep -v 'FS volume label and serial are not available' "$out/driver.log"
 # After a hang the editor is still there to see; after a crash the last shot stays.
 if [ $rc -ne 0 ] && ! grep -q "FAILED: crash" "$out/driver.log"; then shoot; fi
 end_wine
