@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "model/Collation.h"
+#include "model/KeySort.h"
+#include "model/MergeSort.h"
 #include "tests/support/Records.h"
 
 namespace {
