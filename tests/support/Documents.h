@@ -9,10 +9,11 @@
 #include "tests/support/Files.h"
 
 // The bytes that writeDocumentTo produces for document.
-inline std::string writtenBytes(ScriptDocument& document, const ScratchFolder& folder) {
+inline std::string writtenBytes(ScriptDocument& document, const ScratchFolder& folder,
+                                TableSorting sorting = TableSorting::InPlace) {
     std::string path = folder.file("written.qfm");
     std::FILE* stream = std::fopen(path.c_str(), "wb");
-    writeDocumentTo(document, stream);
+    writeDocumentTo(document, stream, sorting);
     std::fclose(stream);
     return readBytes(path);
 }
