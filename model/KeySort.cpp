@@ -10,13 +10,6 @@
 
 namespace {
 
-// One record's place in the order: its source as eight ranked bytes (rank - 1, the end of
-// the source as 255, above every byte), then its class, then its index for stability.
-struct SortKey {
-    std::uint64_t source;
-    std::uint64_t order;  // class << 32 | index
-};
-
 enum KeyClass : std::uint64_t { kWithContext = 0, kWithoutContext = 1, kSentinelClass = 2 };
 
 void* allocateWithMalloc(std::size_t bytes) { return std::malloc(bytes); }
@@ -36,15 +29,20 @@ bool ranksAreDistinct(const CollationTable& collation) {
     return true;
 }
 
-SortKey makeKey(const CharDef& record, std::uint32_t index, const CollationTable& collation) {
-    if (hasSentinelSource(record)) return {~std::uint64_t{0}, kSentinelClass << 32 | index};
+// The unranked key's bytes as ranks (rank - 1, the end of the source as 255), its index
+// added.
+SortKey rankedKey(const SortKey& unranked, std::uint32_t index, const CollationTable& collation) {
+    if (unranked.order >> 32 == kSentinelClass) return {~std::uint64_t{0}, unranked.order | index};
     std::uint64_t source = 0;
-    std::size_t length = 0;
-    for (; length < kFieldCapacity && record.source[length] != '\0'; ++length)
-        source = source << 8 | (collation.rank[static_cast<unsigned char>(record.source[length])] - 1u);
-    for (; length < kFieldCapacity; ++length) source = source << 8 | 0xFF;
-    std::uint64_t keyClass = record.hasContext() ? kWithContext : kWithoutContext;
-    return {source, keyClass << 32 | index};
+    for (int shift = 56; shift >= 0; shift -= 8) {
+        unsigned byte = static_cast<unsigned>(unranked.source >> shift) & 0xFF;
+        source = source << 8 | (byte != 0 ? collation.rank[byte] - 1u : 0xFFu);
+    }
+    return {source, unranked.order | index};
+}
+
+SortKey makeKey(const CharDef& record, std::uint32_t index, const CollationTable& collation) {
+    return rankedKey(unrankedKey(record), index, collation);
 }
 
 void prefetch(const void* address) {
@@ -180,6 +178,17 @@ void* allocateKeyArrays(std::size_t count, const CollationTable& collation) {
 
 }  // namespace
 
+SortKey unrankedKey(const CharDef& record) {
+    if (hasSentinelSource(record)) return {~std::uint64_t{0}, kSentinelClass << 32};
+    std::uint64_t source = 0;
+    std::size_t length = 0;
+    for (; length < kFieldCapacity && record.source[length] != '\0'; ++length)
+        source = source << 8 | static_cast<unsigned char>(record.source[length]);
+    for (; length < kFieldCapacity; ++length) source <<= 8;
+    std::uint64_t keyClass = record.hasContext() ? kWithContext : kWithoutContext;
+    return {source, keyClass << 32};
+}
+
 bool sortByKeys(std::deque<CharDef>& records, const CollationTable& collation) {
     std::size_t count = records.size();
     void* block = allocateKeyArrays(count, collation);
@@ -213,6 +222,30 @@ std::vector<std::uint32_t> sortedPositions(const std::deque<CharDef>& records,
         positions.clear();
     }
     releaseKeys(block);
+    return positions;
+}
+
+std::vector<std::uint32_t> sortUnrankedKeys(std::vector<SortKey>& keys,
+                                            const CollationTable& collation) {
+    std::size_t count = keys.size();
+    std::vector<std::uint32_t> positions(count);
+    for (std::size_t index = 0; index < count; ++index)
+        keys[index] = rankedKey(keys[index], static_cast<std::uint32_t>(index), collation);
+    void* spare = count > 0 && count <= UINT32_MAX ? allocateKeys(count * sizeof(SortKey)) : nullptr;
+    const SortKey* sorted = keys.data();
+    if (spare != nullptr) {
+        sorted = radixSortInHalves(keys.data(), static_cast<SortKey*>(spare), count);
+    } else {
+        // Without room for the radix passes the keys are sorted where they are; the index
+        // in each makes them all distinct, so the order is the stable one.
+        std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+            return a.source != b.source ? a.source < b.source : a.order < b.order;
+        });
+    }
+    for (std::size_t index = 0; index < count; ++index)
+        positions[index] = static_cast<std::uint32_t>(sorted[index].order);
+    if (spare != nullptr) releaseKeys(spare);
+    std::vector<SortKey>().swap(keys);
     return positions;
 }
 

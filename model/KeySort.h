@@ -11,6 +11,24 @@
 #include "model/CharDef.h"
 #include "model/Collation.h"
 
+// One record's place in the order: its source as eight ranked bytes (rank - 1, the end of
+// the source as 255, above every byte), then its class, then its index for stability.
+struct SortKey {
+    std::uint64_t source;
+    std::uint64_t order;  // class << 32 | index
+};
+
+// The key of a record for a collation not known yet (qfm fmt meets the ABC text only by
+// the end of the file): its source bytes as they are, zero past the end, and its class.
+SortKey unrankedKey(const CharDef& record);
+
+// Where each record would stand after stableSortDefinitions, for records known only by
+// their unranked keys, in table order: the record at positions[k] comes k-th. The
+// collation is one from makeCollation. The keys are used up. Throws std::bad_alloc
+// when there is no room for the positions.
+std::vector<std::uint32_t> sortUnrankedKeys(std::vector<SortKey>& keys,
+                                            const CollationTable& collation);
+
 // Sorts the records as stableSortDefinitions does through an array of keys. False, with
 // the records untouched, when that array cannot be had or the keys would not stand for
 // precedes under this collation; the caller then merges the records themselves.

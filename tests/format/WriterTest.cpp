@@ -183,6 +183,9 @@ TEST_F(Writer, FmtWritesEveryBenchmarkShapeAsAStableSortWould) {
         std::string path = folder.file("shape.qfm", bytes);
         ScriptDocument read = readDocument(path.c_str(), diagnostics, TableSorting::WhenWritten);
         EXPECT_TRUE(diagnostics.reports.empty());
+        LineTable lines;
+        ScriptDocument fmtRead = readDocument(path.c_str(), diagnostics, lines);
+        EXPECT_TRUE(diagnostics.reports.empty());
 
         std::vector<CharDef> records;
         for (std::size_t index = 0; index < read.table.size(); ++index)
@@ -194,11 +197,15 @@ TEST_F(Writer, FmtWritesEveryBenchmarkShapeAsAStableSortWould) {
         for (const CharDef& record : records) sorted.table.appendRecord(record);
         std::string expected = writtenBytes(sorted, folder);
 
-        std::string written = writtenBytes(read, folder, TableSorting::WhenWritten);
-        auto difference =
-            std::mismatch(written.begin(), written.end(), expected.begin(), expected.end());
-        EXPECT_TRUE(written == expected)
-            << "first difference at byte " << difference.first - written.begin();
+        // The table written in sorted order where it stands, and qfm fmt's lines.
+        const std::string writtenEachWay[] = {writtenBytes(read, folder, TableSorting::WhenWritten),
+                                              writtenBytes(fmtRead, lines, folder)};
+        for (const std::string& written : writtenEachWay) {
+            auto difference =
+                std::mismatch(written.begin(), written.end(), expected.begin(), expected.end());
+            EXPECT_TRUE(written == expected)
+                << "first difference at byte " << difference.first - written.begin();
+        }
     }
 }
 
