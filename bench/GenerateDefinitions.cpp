@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
         argv += 2;
     }
     long count = argc > 1 ? std::atol(argv[1]) : 1000000;
-    GeneratedDefinitions definitions(argc > 2 ? static_cast<unsigned>(std::atol(argv[2])) : 1, shape);
+    unsigned seed = argc > 2 ? static_cast<unsigned>(std::atol(argv[2])) : 1;
+    GeneratedDefinitions definitions(seed, shape);
     const char* last = argc > 3 ? argv[3] : nullptr;
     std::fputs(definitions.header().c_str(), stdout);
     const long random = last && count > 0 ? count - 1 : count;

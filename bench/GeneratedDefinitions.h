@@ -127,7 +127,8 @@ private:
     }
 
     // An empty side is left out, as the writer leaves it out.
-    static void appendContext(std::string& out, const std::string& before, const std::string& after) {
+    static void appendContext(std::string& out, const std::string& before,
+                              const std::string& after) {
         out += " /";
         if (!before.empty()) appendCodeList(out, before.c_str());
         out += " _";

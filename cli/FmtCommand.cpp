@@ -31,7 +31,8 @@ namespace {
 
 int writeToStream(ScriptDocument& document, LineTable& lines, CommandIo& io) {
     useBinaryMode(io.out);  // the writer writes its own CR LF
-    if (!writeDocumentTo(document, lines, io.out)) return failure("cannot write standard output", io);
+    if (!writeDocumentTo(document, lines, io.out))
+        return failure("cannot write standard output", io);
     return kExitClean;
 }
 

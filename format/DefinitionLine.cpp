@@ -200,5 +200,6 @@ bool parseDefinitionLine(const char* line, int lineNumber, const std::string& ca
 void readDefinitionLine(const char* line, int lineNumber, const std::string& caption,
                         DefinitionTable& table, Diagnostics& diagnostics) {
     CharDef record;
-    if (parseDefinitionLine(line, lineNumber, caption, diagnostics, record)) table.appendRecord(record);
+    if (parseDefinitionLine(line, lineNumber, caption, diagnostics, record))
+        table.appendRecord(record);
 }

@@ -214,7 +214,8 @@ void readFile(ScriptDocument& document, DefinitionSink& definitions, Diagnostics
 
 // The document's properties, its definitions in definitions, and the program's collation
 // built from its ABC text.
-ScriptDocument readInto(const char* fileName, DefinitionSink& definitions, Diagnostics& diagnostics) {
+ScriptDocument readInto(const char* fileName, DefinitionSink& definitions,
+                        Diagnostics& diagnostics) {
     ScriptDocument document;
     buildCollation(std::nullopt);
     if (fileName != nullptr) {

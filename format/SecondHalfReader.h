@@ -29,7 +29,8 @@ struct DeferredLine {
 class SecondHalfReader {
 public:
     // Its definitions go to a sink of the same kind as the reader's.
-    explicit SecondHalfReader(const DefinitionSink& readersSink) : records_(readersSink.emptyLike()) {}
+    explicit SecondHalfReader(const DefinitionSink& readersSink)
+        : records_(readersSink.emptyLike()) {}
     SecondHalfReader(const SecondHalfReader&) = delete;
     SecondHalfReader& operator=(const SecondHalfReader&) = delete;
     ~SecondHalfReader();

@@ -66,7 +66,8 @@ void writeDefinitions(LineOutput& out, DefinitionTable& table, TableSorting sort
 
 // The properties, the definitions as writeDefinitions puts them, then the last line.
 template <typename WriteDefinitions>
-bool writeLines(const ScriptDocument& document, std::FILE* stream, WriteDefinitions writeDefinitions) {
+bool writeLines(const ScriptDocument& document, std::FILE* stream,
+                WriteDefinitions writeDefinitions) {
     LineOutput out(stream);
     writeProperties(out, document.properties);
     writeDefinitions(out);
@@ -108,7 +109,7 @@ bool writeDocument(ScriptDocument& document, const char* fileName, Diagnostics& 
                    TableSorting sorting) {
     // Sorted even when the file cannot be created: the editor shows the table as saved.
     if (sorting == TableSorting::InPlace) document.table.sort();
-    return replaceDocumentFile(document, fileName, diagnostics, [&document, sorting](std::FILE* stream) {
+    return replaceDocumentFile(document, fileName, diagnostics, [&](std::FILE* stream) {
         return writeDocumentTo(document, stream, sorting);
     });
 }

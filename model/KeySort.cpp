@@ -231,7 +231,8 @@ std::vector<std::uint32_t> sortUnrankedKeys(std::vector<SortKey>& keys,
     std::vector<std::uint32_t> positions(count);
     for (std::size_t index = 0; index < count; ++index)
         keys[index] = rankedKey(keys[index], static_cast<std::uint32_t>(index), collation);
-    void* spare = count > 0 && count <= UINT32_MAX ? allocateKeys(count * sizeof(SortKey)) : nullptr;
+    void* spare =
+        count > 0 && count <= UINT32_MAX ? allocateKeys(count * sizeof(SortKey)) : nullptr;
     const SortKey* sorted = keys.data();
     if (spare != nullptr) {
         sorted = radixSortInHalves(keys.data(), static_cast<SortKey*>(spare), count);
