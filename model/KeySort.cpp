@@ -29,20 +29,26 @@ bool ranksAreDistinct(const CollationTable& collation) {
     return true;
 }
 
-// The unranked key's bytes as ranks (rank - 1, the end of the source as 255), its index
-// added.
-SortKey rankedKey(const SortKey& unranked, std::uint32_t index, const CollationTable& collation) {
-    if (unranked.order >> 32 == kSentinelClass) return {~std::uint64_t{0}, unranked.order | index};
-    std::uint64_t source = 0;
-    for (int shift = 56; shift >= 0; shift -= 8) {
-        unsigned byte = static_cast<unsigned>(unranked.source >> shift) & 0xFF;
-        source = source << 8 | (byte != 0 ? collation.rank[byte] - 1u : 0xFFu);
-    }
-    return {source, unranked.order | index};
+// Each byte of an unranked key as it stands in a ranked one: rank - 1, and the zero past
+// the end of a source as 255, above every byte.
+struct KeyDigits {
+    std::uint8_t of[256];
+};
+
+KeyDigits keyDigits(const CollationTable& collation) {
+    KeyDigits digits;
+    digits.of[0] = 0xFF;
+    for (int byte = 1; byte < 256; ++byte)
+        digits.of[byte] = static_cast<std::uint8_t>(collation.rank[byte] - 1u);
+    return digits;
 }
 
-SortKey makeKey(const CharDef& record, std::uint32_t index, const CollationTable& collation) {
-    return rankedKey(unrankedKey(record), index, collation);
+SortKey rankedKey(const SortKey& unranked, std::uint32_t index, const KeyDigits& digits) {
+    if (unranked.order >> 32 == kSentinelClass) return {~std::uint64_t{0}, unranked.order | index};
+    std::uint64_t source = 0;
+    for (int shift = 56; shift >= 0; shift -= 8)
+        source = source << 8 | digits.of[(unranked.source >> shift) & 0xFF];
+    return {source, unranked.order | index};
 }
 
 void prefetch(const void* address) {
@@ -79,9 +85,11 @@ void applyOrder(std::deque<CharDef>& records, std::uint32_t* from) {
 }
 
 void buildKeys(const std::deque<CharDef>& records, SortKey* keys, std::size_t begin,
-               std::size_t end, const CollationTable& collation) {
-    for (std::size_t index = begin; index < end; ++index)
-        keys[index] = makeKey(records[index], static_cast<std::uint32_t>(index), collation);
+               std::size_t end, const KeyDigits& digits) {
+    for (std::size_t index = begin; index < end; ++index) {
+        auto position = static_cast<std::uint32_t>(index);
+        keys[index] = rankedKey(unrankedKey(records[index]), position, digits);
+    }
 }
 
 // Reading every record is the slow part of building the keys, so a second thread, when
@@ -89,8 +97,9 @@ void buildKeys(const std::deque<CharDef>& records, SortKey* keys, std::size_t be
 void buildKeysInHalves(const std::deque<CharDef>& records, SortKey* keys,
                        const CollationTable& collation) {
     std::size_t count = records.size();
-    HelperThread helper(count, [&] { buildKeys(records, keys, count / 2, count, collation); });
-    buildKeys(records, keys, 0, helper.started() ? count / 2 : count, collation);
+    const KeyDigits digits = keyDigits(collation);
+    HelperThread helper(count, [&] { buildKeys(records, keys, count / 2, count, digits); });
+    buildKeys(records, keys, 0, helper.started() ? count / 2 : count, digits);
 }
 
 // The radix digits, least significant first: the class, then the source's eight bytes.
@@ -229,8 +238,14 @@ std::vector<std::uint32_t> sortUnrankedKeys(std::vector<SortKey>& keys,
                                             const CollationTable& collation) {
     std::size_t count = keys.size();
     std::vector<std::uint32_t> positions(count);
-    for (std::size_t index = 0; index < count; ++index)
-        keys[index] = rankedKey(keys[index], static_cast<std::uint32_t>(index), collation);
+    const KeyDigits digits = keyDigits(collation);
+    auto rank = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t index = begin; index < end; ++index)
+            keys[index] = rankedKey(keys[index], static_cast<std::uint32_t>(index), digits);
+    };
+    HelperThread helper(count, [&] { rank(count / 2, count); });
+    rank(0, helper.started() ? count / 2 : count);
+    helper.join();
     void* spare =
         count > 0 && count <= UINT32_MAX ? allocateKeys(count * sizeof(SortKey)) : nullptr;
     const SortKey* sorted = keys.data();
