@@ -35,12 +35,12 @@ source "$root/bench/timing.sh"
 render_times=() unrender_times=() iconv_times=() fribidi_times=()
 render_ratios=() unrender_ratios=() fribidi_ratios=()
 for _ in $(seq "$rounds"); do
-  t_render=$(time_once "$qfm" render "$description" "$work/text.txt" "$work/qfm.out")
+  t_render=$(run_time "$qfm" render "$description" "$work/text.txt" "$work/qfm.out")
   # unrender takes the rendering back to the text; the same MB of source text count.
-  t_unrender=$(time_once "$qfm" unrender "$description" "$work/qfm.out" "$work/unrendered.txt")
+  t_unrender=$(run_time "$qfm" unrender "$description" "$work/qfm.out" "$work/unrendered.txt")
   cmp -s "$work/unrendered.txt" "$work/text.txt" || { echo "render_bench: unrender did not give the text back" >&2; exit 1; }
-  t_iconv=$(time_once sh -c 'iconv -f CP1256 -t UTF-8 "$1" > "$2"' sh "$work/text.txt" "$work/iconv.out")
-  t_fribidi=$(time_once sh -c 'fribidi --nopad --nobreak "$1" > "$2"' sh "$work/text.utf8" "$work/fribidi.out")
+  t_iconv=$(run_time sh -c 'iconv -f CP1256 -t UTF-8 "$1" > "$2"' sh "$work/text.txt" "$work/iconv.out")
+  t_fribidi=$(run_time sh -c 'fribidi --nopad --nobreak "$1" > "$2"' sh "$work/text.utf8" "$work/fribidi.out")
   render_times+=("$t_render") unrender_times+=("$t_unrender") iconv_times+=("$t_iconv") fribidi_times+=("$t_fribidi")
   # A throughput ratio is the inverse ratio of the times.
   render_ratios+=("$(calc "$t_iconv / $t_render")")

@@ -3,6 +3,7 @@
 #include "cli/Command.h"
 #include "cli/InputFile.h"
 #include "cli/ReportPrinter.h"
+#include "format/DefinitionLines.h"
 #include "format/Reader.h"
 #include "format/Writer.h"
 
@@ -28,16 +29,17 @@ extern const Command fmtCommand = {
 
 namespace {
 
-int writeToStream(ScriptDocument& document, CommandIo& io) {
+int writeToStream(ScriptDocument& document, LineTable& lines, CommandIo& io) {
     useBinaryMode(io.out);  // the writer writes its own CR LF
-    if (!writeDocumentTo(document, io.out, TableSorting::WhenWritten)) return failure("cannot write standard output", io);
+    if (!writeDocumentTo(document, lines, io.out))
+        return failure("cannot write standard output", io);
     return kExitClean;
 }
 
-int writeToFile(ScriptDocument& document, const std::string& target, CommandIo& io) {
+int writeToFile(ScriptDocument& document, LineTable& lines, const std::string& target,
+                CommandIo& io) {
     ReportPrinter printer(target, io.err);
-    if (writeDocument(document, target.c_str(), printer, TableSorting::WhenWritten))
-        return kExitClean;
+    if (writeDocument(document, lines, target.c_str(), printer)) return kExitClean;
     // "Unable to create file" has been printed; a write that failed part-way says nothing.
     if (printer.count() == 0) failure("cannot write " + target, io);
     return kExitFailure;
@@ -54,13 +56,15 @@ int runFmt(const CommandArgs& args, CommandIo& io) {
     const std::string& fileName = parsed.files[0];
     if (!checkReadable(fileName, io)) return kExitFailure;
     ReportPrinter printer(fileName, io.err);
-    // Nothing shows the table: it is sorted only as it is written.
-    ScriptDocument document = readDocument(fileName.c_str(), printer, TableSorting::WhenWritten);
+    // Nothing shows the table: each definition is kept only as its line and sort key, and
+    // the lines are sorted as they are written.
+    LineTable lines;
+    ScriptDocument document = readDocument(fileName.c_str(), printer, lines);
     if (printer.openFailed()) return failure("cannot read " + fileName, io);
 
-    if (inPlace) return writeToFile(document, fileName, io);
-    if (parsed.values.count("-o")) return writeToFile(document, parsed.values["-o"], io);
-    return writeToStream(document, io);
+    if (inPlace) return writeToFile(document, lines, fileName, io);
+    if (parsed.values.count("-o")) return writeToFile(document, lines, parsed.values["-o"], io);
+    return writeToStream(document, lines, io);
 }
 
 }  // namespace

@@ -1,9 +1,39 @@
 #include "format/CodeList.h"
 
+#include <cstring>
+
 #include "format/Reader.h"
 #include "format/ReportText.h"
 #include "format/Writer.h"
 #include "model/CharDef.h"
+
+namespace {
+
+// Every byte's written form, " " and at least two digits, in four bytes however long it
+// is: a code is copied whole, without a branch on its number of digits (which the bytes
+// of a script's upper half make unpredictable), and the end moved by its length.
+struct WrittenCodes {
+    char text[256][4];
+    unsigned char length[256];
+};
+
+constexpr WrittenCodes makeWrittenCodes() {
+    WrittenCodes codes{};
+    for (unsigned value = 0; value < 256; ++value) {
+        char* text = codes.text[value];
+        unsigned length = 0;
+        text[length++] = ' ';
+        if (value >= 100) text[length++] = static_cast<char>('0' + value / 100);
+        text[length++] = static_cast<char>('0' + value / 10 % 10);
+        text[length++] = static_cast<char>('0' + value % 10);
+        codes.length[value] = static_cast<unsigned char>(length);
+    }
+    return codes;
+}
+
+constexpr WrittenCodes kWrittenCodes = makeWrittenCodes();
+
+}  // namespace
 
 char* putCodeList(char* out, const char* bytes) {
     if (*bytes == '\0') {
@@ -11,12 +41,11 @@ char* putCodeList(char* out, const char* bytes) {
         *out++ = '0';
         return out;
     }
+    // Four bytes go out for every code, so a list ends at most at kCodeListCapacity.
     for (std::size_t index = 0; index < kFieldCapacity && bytes[index] != '\0'; ++index) {
         unsigned value = static_cast<unsigned char>(bytes[index]);
-        *out++ = ' ';
-        if (value >= 100) *out++ = static_cast<char>('0' + value / 100);
-        *out++ = static_cast<char>('0' + value / 10 % 10);
-        *out++ = static_cast<char>('0' + value % 10);
+        std::memcpy(out, kWrittenCodes.text[value], 4);
+        out += kWrittenCodes.length[value];
     }
     return out;
 }

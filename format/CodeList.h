@@ -14,7 +14,8 @@ inline void skipBlanks(const char* line, int& position) {
 // The longest written code list: eight values of three digits, each after a blank.
 constexpr std::size_t kCodeListCapacity = 32;
 
-// Puts the written form of bytes (as appendCodeList) at out; returns its end.
+// Puts the written form of bytes (as appendCodeList) at out; returns its end. It may store
+// past the end it returns, never past out + kCodeListCapacity.
 char* putCodeList(char* out, const char* bytes);
 
 // Appends the written form of bytes: " 0" when empty, else " " and each byte's value

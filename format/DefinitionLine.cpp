@@ -189,8 +189,17 @@ private:
 
 }  // namespace
 
+bool parseDefinitionLine(const char* line, int lineNumber, const std::string& caption,
+                         Diagnostics& diagnostics, CharDef& record) {
+    DefinitionParser parser(line, lineNumber, caption, diagnostics);
+    if (!parser.parse()) return false;
+    record = parser.record();
+    return true;
+}
+
 void readDefinitionLine(const char* line, int lineNumber, const std::string& caption,
                         DefinitionTable& table, Diagnostics& diagnostics) {
-    DefinitionParser parser(line, lineNumber, caption, diagnostics);
-    if (parser.parse()) table.appendRecord(parser.record());
+    CharDef record;
+    if (parseDefinitionLine(line, lineNumber, caption, diagnostics, record))
+        table.appendRecord(record);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <utility>
 
 #include "format/DefinitionText.h"
@@ -116,6 +117,44 @@ private:
 
 }  // namespace
 
+void LineTable::add(const CharDef& record) {
+    try {
+        std::string& block = blockWithRoom(blocks_);
+        lineOf_.push_back(block.data() + block.size());
+        keys_.push_back(unrankedKey(record));
+        appendDefinitionLine(block, record);
+        block += kLineEnd;
+    } catch (const std::bad_alloc&) {
+        exitOutOfMemory();
+    }
+}
+
+void LineTable::takeFrom(DefinitionSink& other, std::size_t count) {
+    auto& from = static_cast<LineTable&>(other);
+    count = std::min(count, from.size());
+    try {
+        // The lines stay where they are: their blocks change hands whole.
+        for (std::string& block : from.blocks_) blocks_.push_back(std::move(block));
+        from.blocks_.clear();
+        if (lineOf_.capacity() < lineOf_.size() + from.size()) {
+            lineOf_.reserve(lineOf_.size() + from.size());
+            keys_.reserve(keys_.size() + from.size());
+        }
+        auto first = static_cast<std::ptrdiff_t>(from.taken_);
+        auto last = static_cast<std::ptrdiff_t>(from.taken_ + count);
+        lineOf_.insert(lineOf_.end(), from.lineOf_.begin() + first, from.lineOf_.begin() + last);
+        keys_.insert(keys_.end(), from.keys_.begin() + first, from.keys_.begin() + last);
+    } catch (const std::bad_alloc&) {
+        exitOutOfMemory();
+    }
+    from.taken_ += count;
+    if (from.size() == 0) {
+        std::vector<const char*>().swap(from.lineOf_);
+        std::vector<SortKey>().swap(from.keys_);
+        from.taken_ = 0;
+    }
+}
+
 void TableLines::append(std::string& out, std::size_t index) const {
     const CharDef& record = table_.at(index);
     if (record.source[0] == '\0') return;
@@ -159,6 +198,17 @@ bool SortedLines::format(const DefinitionTable& table, std::vector<std::uint32_t
         positions_.clear();
         return false;
     }
+}
+
+void SortedLines::take(LineTable& table, const CollationTable& collation) {
+    try {
+        positions_ = sortUnrankedKeys(table.keys_, collation);
+    } catch (const std::bad_alloc&) {
+        exitOutOfMemory();
+    }
+    blocks_ = std::move(table.blocks_);
+    lineOf_ = std::move(table.lineOf_);
+    table.taken_ = 0;
 }
 
 void SortedLines::append(std::string& out, std::size_t index) const {

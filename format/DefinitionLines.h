@@ -3,11 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "format/DefinitionSink.h"
 #include "format/LineOutput.h"
+#include "model/Collation.h"
 #include "model/DefinitionTable.h"
+#include "model/KeySort.h"
 
 // Where the writer takes the lines from: the index-th line to write, its end included,
 // appended to out (nothing for a blank record).
@@ -29,6 +33,28 @@ private:
     const DefinitionTable& table_;
 };
 
+// The definitions of a file as qfm fmt keeps them, since it only writes them: each one's
+// written line and sort key, in file order, without the record (a line takes a third of
+// a record's memory, and the lines are made on the reading threads).
+class LineTable : public DefinitionSink {
+public:
+    // Out of memory ends the program, as for a table's records.
+    void add(const CharDef& record) override;
+    std::size_t size() const override { return keys_.size() - taken_; }
+    std::unique_ptr<DefinitionSink> emptyLike() const override {
+        return std::make_unique<LineTable>();
+    }
+    void takeFrom(DefinitionSink& other, std::size_t count) override;
+
+private:
+    friend class SortedLines;
+
+    std::vector<std::string> blocks_;
+    std::vector<const char*> lineOf_;
+    std::vector<SortKey> keys_;  // unranked
+    std::size_t taken_ = 0;      // moved to another table from the front
+};
+
 // The table's lines in sorted order. They are formatted first, in table order, where
 // reading the records is fast; then only the short lines are taken in the sorted order
 // that scatters them over memory.
@@ -36,6 +62,9 @@ class SortedLines : public DefinitionLines {
 public:
     // False when memory ran out; nothing is kept then.
     bool format(const DefinitionTable& table, std::vector<std::uint32_t> positions);
+    // The lines of table in the order of precedes under collation; table is left empty.
+    // Out of memory ends the program.
+    void take(LineTable& table, const CollationTable& collation);
     std::size_t size() const override { return positions_.size(); }
     void append(std::string& out, std::size_t index) const override;
 

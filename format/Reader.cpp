@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "format/DefinitionLine.h"
+#include "format/DefinitionLines.h"
 #include "format/LineInput.h"
 #include "format/SecondHalfReader.h"
 #include "model/Collation.h"
@@ -100,8 +101,11 @@ bool isKnownVersion(const char* value) {
 
 class DocumentReader {
 public:
-    DocumentReader(ScriptDocument& document, Diagnostics& diagnostics)
-        : document_(document), caption_(*document.fileName), diagnostics_(diagnostics) {}
+    DocumentReader(ScriptDocument& document, DefinitionSink& definitions, Diagnostics& diagnostics)
+        : document_(document), definitions_(definitions), caption_(*document.fileName),
+          diagnostics_(diagnostics) {}
+
+    const DefinitionSink& definitions() const { return definitions_; }
 
     // Reads lines from the stream's position, at most limit bytes.
     void read(std::FILE* stream, std::size_t limit = SIZE_MAX) {
@@ -119,12 +123,12 @@ public:
         const int start = lineNumber_;
         std::size_t taken = 0;
         for (const DeferredLine& line : half.deferred()) {
-            document_.table.appendTakenFrom(half.records(), line.recordsBefore - taken);
+            definitions_.takeFrom(half.records(), line.recordsBefore - taken);
             taken = line.recordsBefore;
             lineNumber_ = start + line.lineNumber;
             handleLine(line.text.c_str());
         }
-        document_.table.appendTakenFrom(half.records(), half.records().size());
+        definitions_.takeFrom(half.records(), half.records().size());
         lineNumber_ = start + half.lineCount();
     }
 
@@ -142,9 +146,12 @@ private:
     void handleMarker(const Marker& marker, const char* line, const char* value) {
         ScriptProperties& properties = document_.properties;
         switch (marker.action) {
-        case MarkerAction::Definition:
-            readDefinitionLine(line, lineNumber_, caption_, document_.table, diagnostics_);
+        case MarkerAction::Definition: {
+            CharDef record;
+            if (parseDefinitionLine(line, lineNumber_, caption_, diagnostics_, record))
+                definitions_.add(record);
             break;
+        }
         case MarkerAction::Message:
             report(ReportKind::FileMessage, value);
             break;
@@ -171,6 +178,7 @@ private:
     }
 
     ScriptDocument& document_;
+    DefinitionSink& definitions_;
     const std::string caption_;
     Diagnostics& diagnostics_;
     int lineNumber_ = 0;
@@ -180,7 +188,7 @@ private:
 void readLines(std::FILE* stream, DocumentReader&& reader, const char* fileName) {
     std::size_t split = findSecondHalf(stream, twoHalvesBytes);
     std::FILE* secondStream = split ? openInput(fileName) : nullptr;
-    SecondHalfReader half;
+    SecondHalfReader half(reader.definitions());
     if (secondStream == nullptr || !half.start(secondStream, split)) return reader.read(stream);
     reader.read(stream, split);
     // A read error ends the input where it happened, in either half.
@@ -191,7 +199,7 @@ void readLines(std::FILE* stream, DocumentReader&& reader, const char* fileName)
         reader.read(stream);
 }
 
-void readFile(ScriptDocument& document, Diagnostics& diagnostics, TableSorting sorting) {
+void readFile(ScriptDocument& document, DefinitionSink& definitions, Diagnostics& diagnostics) {
     const char* fileName = document.fileName->c_str();
     errno = 0;
     std::FILE* stream = openInput(fileName);
@@ -200,10 +208,22 @@ void readFile(ScriptDocument& document, Diagnostics& diagnostics, TableSorting s
             diagnostics.report(Report{ReportKind::OpenFailure, fileName, "Error opening file"});
         return;
     }
-    readLines(stream, DocumentReader(document, diagnostics), fileName);
+    readLines(stream, DocumentReader(document, definitions, diagnostics), fileName);
     std::fclose(stream);
-    buildCollation(document.properties.abc);
-    if (sorting == TableSorting::InPlace) document.table.sort();
+}
+
+// The document's properties, its definitions in definitions, and the program's collation
+// built from its ABC text.
+ScriptDocument readInto(const char* fileName, DefinitionSink& definitions,
+                        Diagnostics& diagnostics) {
+    ScriptDocument document;
+    buildCollation(std::nullopt);
+    if (fileName != nullptr) {
+        document.fileName = fileName;
+        readFile(document, definitions, diagnostics);
+        buildCollation(document.properties.abc);
+    }
+    return document;
 }
 
 }  // namespace
@@ -216,13 +236,16 @@ void setTwoHalvesBytes(std::size_t bytes) {
 
 ScriptDocument readDocument(const char* fileName, Diagnostics& diagnostics,
                             TableSorting sorting) {
-    ScriptDocument document;
-    buildCollation(std::nullopt);
-    if (fileName != nullptr) {
-        document.fileName = fileName;
-        readFile(document, diagnostics, sorting);
-    }
+    DefinitionTable table;
+    TableSink definitions(table);
+    ScriptDocument document = readInto(fileName, definitions, diagnostics);
+    document.table = std::move(table);
+    if (sorting == TableSorting::InPlace) document.table.sort();
     // Also when the input could not be set up: the grid always needs seven rows.
     document.table.padToMinimum();
     return document;
+}
+
+ScriptDocument readDocument(const char* fileName, Diagnostics& diagnostics, LineTable& lines) {
+    return readInto(fileName, lines, diagnostics);
 }

@@ -18,6 +18,12 @@ constexpr int kMaxLineBytes = 511;  // longer lines are cut; the rest is the nex
 ScriptDocument readDocument(const char* fileName, Diagnostics& diagnostics,
                             TableSorting sorting = TableSorting::InPlace);
 
+class LineTable;
+
+// Reads as readDocument does, but keeps each definition only as its written line and sort
+// key in lines, for qfm fmt; the document's table stays empty.
+ScriptDocument readDocument(const char* fileName, Diagnostics& diagnostics, LineTable& lines);
+
 // Reads one code list of at most eight numbers from line at position into bytes (nine
 // bytes), advancing position past each number and the blanks after it. A ninth number
 // gives the truncation warning and is left unread.

@@ -80,12 +80,14 @@ bool SecondHalfReader::parseLines(std::FILE* stream) {
             ++lineCount_;
             if (isDefinition(line)) {
                 ReportFlag flag;
-                std::size_t before = records_.size();
-                readDefinitionLine(line, lineCount_, caption, records_, flag);
-                if (!flag.raised) continue;
-                if (records_.size() > before) records_.removeLast();
+                CharDef record;
+                bool parsed = parseDefinitionLine(line, lineCount_, caption, flag, record);
+                if (!flag.raised) {
+                    if (parsed) records_->add(record);
+                    continue;
+                }
             }
-            deferred_.push_back(DeferredLine{records_.size(), lineCount_, line});
+            deferred_.push_back(DeferredLine{records_->size(), lineCount_, line});
         }
         return std::ferror(stream) == 0;
     } catch (const std::exception&) {

@@ -6,11 +6,12 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "model/DefinitionTable.h"
+#include "format/DefinitionSink.h"
 
 // Where the second half begins: just after the first line feed at or past the middle of
 // the stream. 0 when the stream is smaller than minimumBytes, has no such line feed or
@@ -27,7 +28,9 @@ struct DeferredLine {
 
 class SecondHalfReader {
 public:
-    SecondHalfReader() = default;
+    // Its definitions go to a sink of the same kind as the reader's.
+    explicit SecondHalfReader(const DefinitionSink& readersSink)
+        : records_(readersSink.emptyLike()) {}
     SecondHalfReader(const SecondHalfReader&) = delete;
     SecondHalfReader& operator=(const SecondHalfReader&) = delete;
     ~SecondHalfReader();
@@ -40,7 +43,7 @@ public:
     bool finish();
 
     // The definitions parsed, the lines left over, and how many lines the half has.
-    DefinitionTable& records() { return records_; }
+    DefinitionSink& records() { return *records_; }
     const std::vector<DeferredLine>& deferred() const { return deferred_; }
     int lineCount() const { return lineCount_; }
 
@@ -49,7 +52,7 @@ private:
     bool parseLines(std::FILE* stream);
 
     std::thread thread_;
-    DefinitionTable records_;
+    std::unique_ptr<DefinitionSink> records_;
     std::vector<DeferredLine> deferred_;
     int lineCount_ = 0;
     bool failed_ = false;

@@ -1,6 +1,7 @@
 // Whether reading and writing sort the table in place. The editor shows the table, so it
-// keeps it sorted; qfm fmt only writes it, and moving a million records that are written
-// once costs more than writing them in their sorted order where they stand.
+// keeps it sorted; a caller that only writes a large table saves moving every record by
+// having it written in sorted order where it stands. (qfm fmt keeps no table at all: see
+// LineTable in DefinitionLines.h.)
 #pragma once
 
 enum class TableSorting {

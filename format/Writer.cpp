@@ -1,6 +1,7 @@
 #include "format/Writer.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "format/DefinitionLines.h"
 #include "format/FileReplacement.h"
 #include "format/LineOutput.h"
+#include "model/Collation.h"
 
 namespace {
 
@@ -62,27 +64,59 @@ void writeDefinitions(LineOutput& out, DefinitionTable& table, TableSorting sort
     writeDefinitionLines(out, TableLines(table));
 }
 
+// The properties, the definitions as writeDefinitions puts them, then the last line.
+template <typename WriteDefinitions>
+bool writeLines(const ScriptDocument& document, std::FILE* stream,
+                WriteDefinitions writeDefinitions) {
+    LineOutput out(stream);
+    writeProperties(out, document.properties);
+    writeDefinitions(out);
+    out.writeLine("\\End-of-file");
+    return out.ok();
+}
+
+// Writes to fileName (the document's own name when null, which a given name replaces
+// first, whatever the outcome) through a temporary file, reporting a file that cannot be
+// created.
+bool replaceDocumentFile(ScriptDocument& document, const char* fileName, Diagnostics& diagnostics,
+                         const std::function<bool(std::FILE*)>& write) {
+    if (fileName != nullptr) document.fileName = fileName;
+    const std::string target = document.fileName.value_or("");
+    ReplaceResult result = replaceFile(target, write);
+    if (result == ReplaceResult::CannotCreate)
+        diagnostics.report(Report{ReportKind::CreateFailure, target, "Unable to create file", 0, -1,
+                                  ReportIcon::Stop});
+    return result == ReplaceResult::Replaced;
+}
+
 }  // namespace
 
 bool writeDocumentTo(ScriptDocument& document, std::FILE* stream, TableSorting sorting) {
-    LineOutput out(stream);
-    writeProperties(out, document.properties);
-    writeDefinitions(out, document.table, sorting);
-    out.writeLine("\\End-of-file");
-    return out.ok();
+    return writeLines(document, stream, [&](LineOutput& out) {
+        writeDefinitions(out, document.table, sorting);
+    });
+}
+
+bool writeDocumentTo(const ScriptDocument& document, LineTable& lines, std::FILE* stream) {
+    return writeLines(document, stream, [&](LineOutput& out) {
+        SortedLines sorted;
+        sorted.take(lines, programCollation());
+        writeDefinitionLines(out, sorted);
+    });
 }
 
 bool writeDocument(ScriptDocument& document, const char* fileName, Diagnostics& diagnostics,
                    TableSorting sorting) {
     // Sorted even when the file cannot be created: the editor shows the table as saved.
     if (sorting == TableSorting::InPlace) document.table.sort();
-    if (fileName != nullptr) document.fileName = fileName;
-    const std::string target = document.fileName.value_or("");
-    ReplaceResult result = replaceFile(target, [&document, sorting](std::FILE* stream) {
+    return replaceDocumentFile(document, fileName, diagnostics, [&](std::FILE* stream) {
         return writeDocumentTo(document, stream, sorting);
     });
-    if (result == ReplaceResult::CannotCreate)
-        diagnostics.report(Report{ReportKind::CreateFailure, target, "Unable to create file", 0, -1,
-                                  ReportIcon::Stop});
-    return result == ReplaceResult::Replaced;
+}
+
+bool writeDocument(ScriptDocument& document, LineTable& lines, const char* fileName,
+                   Diagnostics& diagnostics) {
+    return replaceDocumentFile(document, fileName, diagnostics, [&](std::FILE* stream) {
+        return writeDocumentTo(document, lines, stream);
+    });
 }

@@ -21,6 +21,15 @@ bool writeDocument(ScriptDocument& document, const char* fileName, Diagnostics& 
 bool writeDocumentTo(ScriptDocument& document, std::FILE* stream,
                      TableSorting sorting = TableSorting::InPlace);
 
+class LineTable;
+
+// Writes the document's properties and the definitions of lines (not the table's) sorted
+// under the program's collation, as writeDocument and writeDocumentTo do: qfm fmt's output.
+// The lines are used up.
+bool writeDocument(ScriptDocument& document, LineTable& lines, const char* fileName,
+                   Diagnostics& diagnostics);
+bool writeDocumentTo(const ScriptDocument& document, LineTable& lines, std::FILE* stream);
+
 // " 0" for an empty text, else " " and the decimal value (at least two digits) of each
 // byte, at most eight.
 void writeCodeList(const char* bytes, std::FILE* stream);

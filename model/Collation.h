@@ -1,5 +1,6 @@
-// Byte ranks from a document's ABC text, the ordering of two definitions, and the
-// stable sort that puts a table into the rendering engine's order.
+// Byte ranks from a document's ABC text and the ordering of two definitions. The sorts
+// that put a table into this order are in MergeSort.h (the stable sort of the table) and
+// KeySort.h (the fast path through compact keys).
 #pragma once
 
 #include <cstddef>
@@ -7,7 +8,6 @@
 #include <deque>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "model/CharDef.h"
 
@@ -27,30 +27,11 @@ void buildCollation(const std::optional<std::string>& abc);
 bool precedes(const CharDef& a, const CharDef& b, const CollationTable& collation);
 bool precedes(const CharDef& a, const CharDef& b);
 
-// Number of records the sort can merge without asking for memory.
-constexpr std::size_t kStaticSortBufferRecords = 117;
+// The position of the first record that precedes the one before it; the size when the
+// table is in order.
+std::size_t firstDescent(const std::deque<CharDef>& records, const CollationTable& collation);
 
-// Stable sort. A table of more than kStaticSortBufferRecords is sorted through an array of
-// compact keys (built on a second thread too for large tables, when one can be started),
-// each record then moved once; when that array cannot be had, a merge sort
-// asks for a buffer as large as the table, halving the request on failure down to the
-// static buffer, so it never fails for lack of memory.
-void stableSortDefinitions(std::deque<CharDef>& records, const CollationTable& collation);
-
-// Where each record would stand after stableSortDefinitions, without moving any: the
-// record at positions[k] comes k-th. Empty when the records are in order already, when
-// there are few of them, or when the memory for it cannot be had; the caller then sorts.
-std::vector<std::uint32_t> sortedPositions(const std::deque<CharDef>& records,
-                                           const CollationTable& collation);
-
-// Test seam: the function that obtains a sort buffer of n records (nullptr for failure)
-// and the one that releases it. Passing nullptr restores the defaults.
-using SortBufferAllocator = CharDef* (*)(std::size_t count);
-using SortBufferReleaser = void (*)(CharDef* buffer);
-void setSortBufferAllocator(SortBufferAllocator allocate, SortBufferReleaser release);
-
-// Test seam: the function that obtains the key array of the given size in bytes (nullptr
-// for failure) and the one that releases it. Passing nullptr restores malloc and free.
-using SortKeyAllocator = void* (*)(std::size_t bytes);
-using SortKeyReleaser = void (*)(void* keys);
-void setSortKeyAllocator(SortKeyAllocator allocate, SortKeyReleaser release);
+// The sorts compare often; most sources do not even begin like the sentinel.
+inline bool hasSentinelSource(const CharDef& record) {
+    return record.source[0] == kSentinelSource[0] && isSentinel(record.source);
+}

@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "model/Collation.h"
+#include "model/KeySort.h"
+#include "model/MergeSort.h"
 
 void exitOutOfMemory() {
     std::fputs("out of memory\n", stderr);

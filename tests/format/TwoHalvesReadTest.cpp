@@ -70,6 +70,19 @@ void readWithHalvesFrom(std::size_t bytes, const std::string& path, Reading& rea
     setTwoHalvesBytes(0);
 }
 
+void expectSameReports(const RecordingDiagnostics& expected, const RecordingDiagnostics& actual) {
+    ASSERT_EQ(actual.reports.size(), expected.reports.size());
+    for (std::size_t index = 0; index < expected.reports.size(); ++index) {
+        const Report& want = expected.reports[index];
+        const Report& got = actual.reports[index];
+        EXPECT_EQ(got.kind, want.kind);
+        EXPECT_EQ(got.caption, want.caption);
+        EXPECT_EQ(got.text, want.text);
+        EXPECT_EQ(got.line, want.line);
+        EXPECT_EQ(got.position, want.position);
+    }
+}
+
 void expectSameReading(const Reading& expected, const Reading& actual) {
     const ScriptProperties& want = expected.document.properties;
     const ScriptProperties& got = actual.document.properties;
@@ -87,16 +100,7 @@ void expectSameReading(const Reading& expected, const Reading& actual) {
                   0)
             << "record " << index;
 
-    ASSERT_EQ(actual.diagnostics.reports.size(), expected.diagnostics.reports.size());
-    for (std::size_t index = 0; index < expected.diagnostics.reports.size(); ++index) {
-        const Report& want = expected.diagnostics.reports[index];
-        const Report& got = actual.diagnostics.reports[index];
-        EXPECT_EQ(got.kind, want.kind);
-        EXPECT_EQ(got.caption, want.caption);
-        EXPECT_EQ(got.text, want.text);
-        EXPECT_EQ(got.line, want.line);
-        EXPECT_EQ(got.position, want.position);
-    }
+    expectSameReports(expected.diagnostics, actual.diagnostics);
 }
 
 TEST(TwoHalvesRead, GivesTheDocumentAndReportsOfOnePass) {
@@ -108,6 +112,25 @@ TEST(TwoHalvesRead, GivesTheDocumentAndReportsOfOnePass) {
         readWithHalvesFrom(SIZE_MAX, path, onePass);
         readWithHalvesFrom(1, path, halves);
         expectSameReading(onePass, halves);
+    }
+}
+
+// qfm fmt keeps only each definition's line and key: read in two halves, the lines and
+// reports are those of the table read in one pass.
+TEST(TwoHalvesRead, KeepsTheLinesOfTheTableReadInOnePass) {
+    ScratchFolder folder;
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::string path = folder.file("input.qfm", generatedFile(seed));
+        Reading onePass;
+        readWithHalvesFrom(SIZE_MAX, path, onePass);
+        RecordingDiagnostics diagnostics;
+        LineTable lines;
+        setTwoHalvesBytes(1);
+        ScriptDocument document = readDocument(path.c_str(), diagnostics, lines);
+        setTwoHalvesBytes(0);
+        expectSameReports(onePass.diagnostics, diagnostics);
+        EXPECT_EQ(writtenBytes(document, lines, folder), writtenBytes(onePass.document, folder));
     }
 }
 

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "bench/GeneratedDefinitions.h"
 #include "format/FileReplacement.h"
 #include "model/Collation.h"
 #include "tests/support/Documents.h"
@@ -163,6 +166,47 @@ TEST_F(Writer, WritingInSortedOrderLeavesTheTableAndWritesTheSameBytes) {
     for (std::size_t index = 0; index < document.table.size(); ++index)
         ASSERT_TRUE(sameRecord(unmoved.table.at(index), document.table.at(index))) << index;
     EXPECT_EQ(readBytes(path), write());
+}
+
+// qfm fmt on a small file of every shape the benchmark times: the file reads without a
+// report and fmt writes the bytes of its table stable-sorted by precedes. Equal keys are
+// common in the few-sources shape, where only stability keeps their order.
+TEST_F(Writer, FmtWritesEveryBenchmarkShapeAsAStableSortWould) {
+    for (const DefinitionShapeName& shape : kDefinitionShapes) {
+        SCOPED_TRACE(shape.name);
+        GeneratedDefinitions generated(3, shape.shape);
+        std::string bytes = generated.header();
+        // Enough lines for two threads in reading, sorting and writing.
+        for (int index = 0; index < 70000; ++index) bytes += generated.line();
+        bytes += "\\End-of-file\r\n";
+        RecordingDiagnostics diagnostics;
+        std::string path = folder.file("shape.qfm", bytes);
+        ScriptDocument read = readDocument(path.c_str(), diagnostics, TableSorting::WhenWritten);
+        EXPECT_TRUE(diagnostics.reports.empty());
+        LineTable lines;
+        ScriptDocument fmtRead = readDocument(path.c_str(), diagnostics, lines);
+        EXPECT_TRUE(diagnostics.reports.empty());
+
+        std::vector<CharDef> records;
+        for (std::size_t index = 0; index < read.table.size(); ++index)
+            records.push_back(read.table.at(index));
+        std::stable_sort(records.begin(), records.end(),
+                         [](const CharDef& a, const CharDef& b) { return precedes(a, b); });
+        ScriptDocument sorted;
+        sorted.properties = read.properties;
+        for (const CharDef& record : records) sorted.table.appendRecord(record);
+        std::string expected = writtenBytes(sorted, folder);
+
+        // The table written in sorted order where it stands, and qfm fmt's lines.
+        const std::string writtenEachWay[] = {writtenBytes(read, folder, TableSorting::WhenWritten),
+                                              writtenBytes(fmtRead, lines, folder)};
+        for (const std::string& written : writtenEachWay) {
+            auto difference =
+                std::mismatch(written.begin(), written.end(), expected.begin(), expected.end());
+            EXPECT_TRUE(written == expected)
+                << "first difference at byte " << difference.first - written.begin();
+        }
+    }
 }
 
 TEST_F(Writer, WriteCodeList) {

@@ -1,14 +1,16 @@
 // Reads arbitrary bytes as a Quillform file, writes the document, and checks that the
 // written form is stable: reading it back and writing again gives the same bytes, except
 // that a list present but empty turns "\qfm 02" into "\qfm 01" once. Also checks that
-// reading in two halves and writing in sorted order where the records stand, as qfm fmt
-// does with large files, gives the reports and the bytes of one pass and an in-place sort.
+// reading in two halves and writing in sorted order where the records stand, or keeping
+// only each definition's line and key as qfm fmt does, gives the reports and the bytes of
+// one pass and an in-place sort.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
 
+#include "format/DefinitionLines.h"
 #include "format/Reader.h"
 #include "format/Writer.h"
 #include "tests/support/WrittenForm.h"
@@ -43,13 +45,17 @@ public:
     std::string text;
 };
 
-// Writes bytes to the scratch file and reads them as a document.
-ScriptDocument readBytes(const std::string& bytes, Diagnostics& diagnostics,
-                         TableSorting sorting = TableSorting::InPlace) {
+void writeScratch(const std::string& bytes) {
     std::FILE* file = std::fopen(scratchPath().c_str(), "wb");
     check(file != nullptr, "scratch file");
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
+}
+
+// Writes bytes to the scratch file and reads them as a document.
+ScriptDocument readBytes(const std::string& bytes, Diagnostics& diagnostics,
+                         TableSorting sorting = TableSorting::InPlace) {
+    writeScratch(bytes);
     return readDocument(scratchPath().c_str(), diagnostics, sorting);
 }
 
@@ -58,15 +64,22 @@ ScriptDocument readBytes(const std::string& bytes) {
     return readBytes(bytes, ignore);
 }
 
-std::string write(ScriptDocument& document, TableSorting sorting = TableSorting::InPlace) {
+// What writeTo writes to a stream, as bytes.
+template <typename WriteTo>
+std::string bytesWritten(WriteTo writeTo) {
     char* buffer = nullptr;
     std::size_t size = 0;
     std::FILE* stream = open_memstream(&buffer, &size);
-    check(writeDocumentTo(document, stream, sorting), "writeDocumentTo failed");
+    check(writeTo(stream), "writeDocumentTo failed");
     std::fclose(stream);
     std::string bytes(buffer, size);
     std::free(buffer);
     return bytes;
+}
+
+std::string write(ScriptDocument& document, TableSorting sorting = TableSorting::InPlace) {
+    return bytesWritten(
+        [&](std::FILE* stream) { return writeDocumentTo(document, stream, sorting); });
 }
 
 void checkLines(const std::string& written) {
@@ -92,6 +105,17 @@ void checkLikeOnePass(const std::string& bytes, const std::string& written) {
     check(halves.text == onePass.text, "reports differ when read in two halves");
     check(write(document, TableSorting::WhenWritten) == written,
           "writing in sorted order differs from sorting first");
+
+    ReportTexts linesReports;
+    LineTable lines;
+    writeScratch(bytes);
+    setTwoHalvesBytes(1);
+    ScriptDocument withLines = readDocument(scratchPath().c_str(), linesReports, lines);
+    setTwoHalvesBytes(0);
+    check(linesReports.text == onePass.text, "reports differ when only lines are kept");
+    std::string linesWritten =
+        bytesWritten([&](std::FILE* stream) { return writeDocumentTo(withLines, lines, stream); });
+    check(linesWritten == written, "writing the kept lines differs from sorting first");
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "model/Collation.h"
+#include "model/KeySort.h"
+#include "model/MergeSort.h"
 #include "tests/support/Records.h"
 
 namespace {
@@ -259,6 +260,30 @@ TEST_F(SortBuffer, MatchesStableSortOnGeneratedTables) {
         SCOPED_TRACE(testing::Message() << "round " << round);
         expectPositionsLikeStableSort(records, collation);
         expectSortedLikeStableSort(records, collation);
+    }
+}
+
+// qfm fmt knows its records only by their unranked keys: the positions are those of the
+// stable sort, through the radix passes or, without room for them, where the keys are.
+TEST_F(SortBuffer, UnrankedKeysGiveThePositionsOfTheStableSort) {
+    std::mt19937 random(77);
+    const SortKeyAllocator keyAllocators[] = {nullptr, keysFail};
+    for (SortKeyAllocator allocateKeys : keyAllocators) {
+        setSortKeyAllocator(allocateKeys, nullptr);
+        for (int round = 0; round < 6; ++round) {
+            CollationTable collation = round % 3 == 0 ? makeCollation(nullptr)
+                                                      : makeCollation(randomAbc(random).c_str());
+            const std::size_t sizes[] = {0, 1, 1000, 70000};
+            std::deque<CharDef> records = generatedTable(sizes[round % 4], random);
+            std::vector<SortKey> keys;
+            for (const CharDef& record : records) keys.push_back(unrankedKey(record));
+            std::vector<std::uint32_t> positions = sortUnrankedKeys(keys, collation);
+            std::deque<CharDef> expected = stableSorted(records, collation);
+            SCOPED_TRACE(testing::Message() << "round " << round);
+            ASSERT_EQ(positions.size(), records.size());
+            for (std::size_t index = 0; index < positions.size(); ++index)
+                ASSERT_TRUE(sameRecord(records[positions[index]], expected[index])) << index;
+        }
     }
 }
 

@@ -4,15 +4,27 @@
 #include <cstdio>
 #include <string>
 
+#include "format/DefinitionLines.h"
 #include "format/Reader.h"
 #include "format/Writer.h"
 #include "tests/support/Files.h"
 
 // The bytes that writeDocumentTo produces for document.
-inline std::string writtenBytes(ScriptDocument& document, const ScratchFolder& folder) {
+inline std::string writtenBytes(ScriptDocument& document, const ScratchFolder& folder,
+                                TableSorting sorting = TableSorting::InPlace) {
     std::string path = folder.file("written.qfm");
     std::FILE* stream = std::fopen(path.c_str(), "wb");
-    writeDocumentTo(document, stream);
+    writeDocumentTo(document, stream, sorting);
+    std::fclose(stream);
+    return readBytes(path);
+}
+
+// The bytes that qfm fmt writes for a document read with its lines kept apart.
+inline std::string writtenBytes(const ScriptDocument& document, LineTable& lines,
+                                const ScratchFolder& folder) {
+    std::string path = folder.file("written.qfm");
+    std::FILE* stream = std::fopen(path.c_str(), "wb");
+    writeDocumentTo(document, lines, stream);
     std::fclose(stream);
     return readBytes(path);
 }
