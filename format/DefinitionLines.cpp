@@ -162,44 +162,6 @@ void TableLines::append(std::string& out, std::size_t index) const {
     out += kLineEnd;
 }
 
-bool SortedLines::format(const DefinitionTable& table, std::vector<std::uint32_t> positions) {
-    const TableLines inTableOrder(table);
-    std::vector<std::string> secondBlocks;
-    bool secondFormatted = false;
-    try {
-        lineOf_.assign(table.size(), nullptr);
-        // Each half notes where its lines start as it goes.
-        auto formatRange = [&](std::size_t begin, std::size_t end, std::vector<std::string>& blocks) {
-            for (std::size_t index = begin; index < end; ++index) {
-                std::string& block = blockWithRoom(blocks);
-                std::size_t start = block.size();
-                inTableOrder.append(block, index);
-                if (block.size() > start) lineOf_[index] = block.data() + start;
-            }
-        };
-        const std::size_t middle = table.size() / 2;
-        HelperThread secondHalf(table.size(), [&] {
-            try {
-                formatRange(middle, table.size(), secondBlocks);
-                secondFormatted = true;
-            } catch (const std::exception&) {
-            }
-        });
-        const bool shared = secondHalf.started();  // else the first half is everything
-        formatRange(0, shared ? middle : table.size(), blocks_);
-        secondHalf.join();
-        if (shared && !secondFormatted) throw std::bad_alloc();
-        for (std::string& block : secondBlocks) blocks_.push_back(std::move(block));
-        positions_ = std::move(positions);
-        return true;
-    } catch (const std::exception&) {
-        blocks_.clear();
-        lineOf_.clear();
-        positions_.clear();
-        return false;
-    }
-}
-
 void SortedLines::take(LineTable& table, const CollationTable& collation) {
     try {
         positions_ = sortUnrankedKeys(table.keys_, collation);
@@ -218,7 +180,6 @@ void SortedLines::append(std::string& out, std::size_t index) const {
     if (index + 2 * kLookahead < positions_.size()) prefetch(&lineOf_[positions_[index + 2 * kLookahead]]);
     if (index + kLookahead < positions_.size()) prefetch(lineOf_[positions_[index + kLookahead]]);
     const char* line = lineOf_[positions_[index]];
-    if (line == nullptr) return;
     const char* end = static_cast<const char*>(std::memchr(line, '\n', kLongestLine));
     out.append(line, end + 1);
 }

@@ -55,13 +55,11 @@ private:
     std::size_t taken_ = 0;      // moved to another table from the front
 };
 
-// The table's lines in sorted order. They are formatted first, in table order, where
-// reading the records is fast; then only the short lines are taken in the sorted order
-// that scatters them over memory.
+// The lines of a LineTable in sorted order. They were formatted as they were read, where
+// reading the records is fast; only the short lines are taken in the sorted order that
+// scatters them over memory.
 class SortedLines : public DefinitionLines {
 public:
-    // False when memory ran out; nothing is kept then.
-    bool format(const DefinitionTable& table, std::vector<std::uint32_t> positions);
     // The lines of table in the order of precedes under collation; table is left empty.
     // Out of memory ends the program.
     void take(LineTable& table, const CollationTable& collation);
@@ -70,7 +68,7 @@ public:
 
 private:
     std::vector<std::string> blocks_;
-    std::vector<const char*> lineOf_;  // by table position; null for a blank record
+    std::vector<const char*> lineOf_;  // by position in the file
     std::vector<std::uint32_t> positions_;
 };
 

@@ -234,13 +234,12 @@ void setTwoHalvesBytes(std::size_t bytes) {
     twoHalvesBytes = bytes ? bytes : kDefaultTwoHalvesBytes;
 }
 
-ScriptDocument readDocument(const char* fileName, Diagnostics& diagnostics,
-                            TableSorting sorting) {
+ScriptDocument readDocument(const char* fileName, Diagnostics& diagnostics) {
     DefinitionTable table;
     TableSink definitions(table);
     ScriptDocument document = readInto(fileName, definitions, diagnostics);
     document.table = std::move(table);
-    if (sorting == TableSorting::InPlace) document.table.sort();
+    document.table.sort();
     // Also when the input could not be set up: the grid always needs seven rows.
     document.table.padToMinimum();
     return document;

@@ -6,17 +6,14 @@
 #include <cstdio>
 
 #include "format/Diagnostics.h"
-#include "format/TableSorting.h"
 #include "model/ScriptDocument.h"
 
 constexpr int kMaxLineBytes = 511;  // longer lines are cut; the rest is the next line
 
 // Never fails: a null fileName gives a new document; a file that does not exist gives an
 // empty document carrying that name. Builds the program's collation from the file's
-// ABC text, sorts the table (unless told to leave that to the writer) and pads it to
-// seven records.
-ScriptDocument readDocument(const char* fileName, Diagnostics& diagnostics,
-                            TableSorting sorting = TableSorting::InPlace);
+// ABC text, sorts the table and pads it to seven records.
+ScriptDocument readDocument(const char* fileName, Diagnostics& diagnostics);
 
 class LineTable;
 

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "format/DefinitionLines.h"
 #include "format/FileReplacement.h"
@@ -51,19 +49,6 @@ void writeProperties(LineOutput& out, const ScriptProperties& properties) {
     out.writeLine("");
 }
 
-// Writes the definitions in sorted order: where they stand when asked and memory allows,
-// else after sorting the table itself.
-void writeDefinitions(LineOutput& out, DefinitionTable& table, TableSorting sorting) {
-    if (sorting == TableSorting::WhenWritten) {
-        SortedLines sorted;
-        std::vector<std::uint32_t> positions = table.sortedPositions();
-        if (!positions.empty() && sorted.format(table, std::move(positions)))
-            return writeDefinitionLines(out, sorted);
-    }
-    table.sort();
-    writeDefinitionLines(out, TableLines(table));
-}
-
 // The properties, the definitions as writeDefinitions puts them, then the last line.
 template <typename WriteDefinitions>
 bool writeLines(const ScriptDocument& document, std::FILE* stream,
@@ -91,9 +76,10 @@ bool replaceDocumentFile(ScriptDocument& document, const char* fileName, Diagnos
 
 }  // namespace
 
-bool writeDocumentTo(ScriptDocument& document, std::FILE* stream, TableSorting sorting) {
+bool writeDocumentTo(ScriptDocument& document, std::FILE* stream) {
     return writeLines(document, stream, [&](LineOutput& out) {
-        writeDefinitions(out, document.table, sorting);
+        document.table.sort();
+        writeDefinitionLines(out, TableLines(document.table));
     });
 }
 
@@ -105,12 +91,11 @@ bool writeDocumentTo(const ScriptDocument& document, LineTable& lines, std::FILE
     });
 }
 
-bool writeDocument(ScriptDocument& document, const char* fileName, Diagnostics& diagnostics,
-                   TableSorting sorting) {
+bool writeDocument(ScriptDocument& document, const char* fileName, Diagnostics& diagnostics) {
     // Sorted even when the file cannot be created: the editor shows the table as saved.
-    if (sorting == TableSorting::InPlace) document.table.sort();
+    document.table.sort();
     return replaceDocumentFile(document, fileName, diagnostics, [&](std::FILE* stream) {
-        return writeDocumentTo(document, stream, sorting);
+        return writeDocumentTo(document, stream);
     });
 }
 

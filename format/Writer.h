@@ -4,22 +4,18 @@
 #include <cstdio>
 
 #include "format/Diagnostics.h"
-#include "format/TableSorting.h"
 #include "model/ScriptDocument.h"
 
-// Sorts the table (or with TableSorting::WhenWritten writes it in sorted order where it
-// stands), then writes the document to fileName (the document's own name when
+// Sorts the table, then writes the document to fileName (the document's own name when
 // null; a given name replaces the document's name first, whatever the outcome). The
 // file is written to a temporary file beside it and replaces the old one only once
 // complete, so a failed write never destroys the previous file. True when every line
 // including \End-of-file was written.
-bool writeDocument(ScriptDocument& document, const char* fileName, Diagnostics& diagnostics,
-                   TableSorting sorting = TableSorting::InPlace);
+bool writeDocument(ScriptDocument& document, const char* fileName, Diagnostics& diagnostics);
 
 // Sorts the table as writeDocument does, then writes the same lines to an open stream
 // (binary), CR LF line ends. True when all writes succeeded.
-bool writeDocumentTo(ScriptDocument& document, std::FILE* stream,
-                     TableSorting sorting = TableSorting::InPlace);
+bool writeDocumentTo(ScriptDocument& document, std::FILE* stream);
 
 class LineTable;
 

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <new>
 
-#include "model/KeySort.h"
 #include "model/MergeSort.h"
 
 void exitOutOfMemory() {
@@ -47,10 +46,6 @@ void DefinitionTable::sort() { sort(programCollation()); }
 
 void DefinitionTable::sort(const CollationTable& collation) {
     stableSortDefinitions(records_, collation);
-}
-
-std::vector<std::uint32_t> DefinitionTable::sortedPositions() const {
-    return ::sortedPositions(records_, programCollation());
 }
 
 std::optional<std::size_t> DefinitionTable::indexOf(const CharFields& values) const {

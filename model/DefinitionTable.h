@@ -3,10 +3,8 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <deque>
 #include <optional>
-#include <vector>
 
 #include "model/CharDef.h"
 
@@ -35,9 +33,6 @@ public:
     // Stable sort with precedes under the program's collation (or the given one).
     void sort();
     void sort(const CollationTable& collation);
-    // The order sort would give, as positions, leaving the records where they are; empty
-    // when the table is in order or the order cannot be had (see sortedPositions).
-    std::vector<std::uint32_t> sortedPositions() const;
 
     std::optional<std::size_t> indexOf(const CharFields& values) const;
     // Removes the record at index (nothing when index >= size), leaves the table sorted

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <new>
 
 #include "model/HelperThread.h"
-#include "model/MergeSort.h"
 
 namespace {
 
@@ -212,26 +210,6 @@ bool sortByKeys(std::deque<CharDef>& records, const CollationTable& collation) {
     applyOrder(records, indexes);
     releaseKeys(block);
     return true;
-}
-
-std::vector<std::uint32_t> sortedPositions(const std::deque<CharDef>& records,
-                                           const CollationTable& collation) {
-    std::vector<std::uint32_t> positions;
-    if (records.size() <= kStaticSortBufferRecords ||
-        firstDescent(records, collation) == records.size())
-        return positions;
-    void* block = allocateKeyArrays(records.size(), collation);
-    if (block == nullptr) return positions;
-    try {
-        positions.resize(records.size());
-        const SortKey* sorted = sortKeys(records, collation, block);
-        for (std::size_t index = 0; index < records.size(); ++index)
-            positions[index] = static_cast<std::uint32_t>(sorted[index].order);
-    } catch (const std::bad_alloc&) {
-        positions.clear();
-    }
-    releaseKeys(block);
-    return positions;
 }
 
 std::vector<std::uint32_t> sortUnrankedKeys(std::vector<SortKey>& keys,

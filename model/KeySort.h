@@ -34,12 +34,6 @@ std::vector<std::uint32_t> sortUnrankedKeys(std::vector<SortKey>& keys,
 // precedes under this collation; the caller then merges the records themselves.
 bool sortByKeys(std::deque<CharDef>& records, const CollationTable& collation);
 
-// Where each record would stand after stableSortDefinitions, without moving any: the
-// record at positions[k] comes k-th. Empty when the records are in order already, when
-// there are few of them, or when the memory for it cannot be had; the caller then sorts.
-std::vector<std::uint32_t> sortedPositions(const std::deque<CharDef>& records,
-                                           const CollationTable& collation);
-
 // Test seam: the function that obtains the key array of the given size in bytes (nullptr
 // for failure) and the one that releases it. Passing nullptr restores malloc and free.
 using SortKeyAllocator = void* (*)(std::size_t bytes);

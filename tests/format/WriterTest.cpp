@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "bench/GeneratedDefinitions.h"
+#include "format/DefinitionLine.h"
 #include "format/FileReplacement.h"
 #include "model/Collation.h"
 #include "tests/support/Documents.h"
@@ -149,63 +149,47 @@ TEST_F(Writer, LargeTableLineForLine) {
     EXPECT_EQ(write(), expected);
 }
 
-// qfm fmt writes a large table in sorted order without moving its records; the bytes are
-// those of sorting it first.
-TEST_F(Writer, WritingInSortedOrderLeavesTheTableAndWritesTheSameBytes) {
-    std::mt19937 random(5);
-    for (int index = 0; index < 70000; ++index) {
-        std::string source(1 + random() % 3, 'a');
-        for (char& byte : source) byte = "ab\xE9"[random() % 3];
-        document.table.appendRecord(record(source.c_str(), 0, {"A"}, std::to_string(index).c_str()));
-    }
-    ScriptDocument unmoved = document;
-    std::string path = folder.file("in-order.qfm");
-    std::FILE* stream = std::fopen(path.c_str(), "wb");
-    ASSERT_TRUE(writeDocumentTo(unmoved, stream, TableSorting::WhenWritten));
-    std::fclose(stream);
-    for (std::size_t index = 0; index < document.table.size(); ++index)
-        ASSERT_TRUE(sameRecord(unmoved.table.at(index), document.table.at(index))) << index;
-    EXPECT_EQ(readBytes(path), write());
-}
-
 // qfm fmt on a small file of every shape the benchmark times: the file reads without a
-// report and fmt writes the bytes of its table stable-sorted by precedes. Equal keys are
-// common in the few-sources shape, where only stability keeps their order.
+// report and fmt writes the bytes of its definitions, taken line by line in file order,
+// stable-sorted by precedes. Equal keys are common in the few-sources shape, where only
+// stability keeps their order.
 TEST_F(Writer, FmtWritesEveryBenchmarkShapeAsAStableSortWould) {
     for (const DefinitionShapeName& shape : kDefinitionShapes) {
         SCOPED_TRACE(shape.name);
         GeneratedDefinitions generated(3, shape.shape);
         std::string bytes = generated.header();
-        // Enough lines for two threads in reading, sorting and writing.
-        for (int index = 0; index < 70000; ++index) bytes += generated.line();
-        bytes += "\\End-of-file\r\n";
         RecordingDiagnostics diagnostics;
+        DefinitionTable inFileOrder;
+        // Enough lines for two threads in reading, sorting and writing.
+        for (int index = 0; index < 70000; ++index) {
+            std::string line = generated.line();
+            bytes += line;
+            line.resize(line.size() - 2);  // without its CR LF
+            readDefinitionLine(line.c_str(), index + 1, "shape.qfm", inFileOrder, diagnostics);
+        }
+        bytes += "\\End-of-file\r\n";
         std::string path = folder.file("shape.qfm", bytes);
-        ScriptDocument read = readDocument(path.c_str(), diagnostics, TableSorting::WhenWritten);
-        EXPECT_TRUE(diagnostics.reports.empty());
         LineTable lines;
         ScriptDocument fmtRead = readDocument(path.c_str(), diagnostics, lines);
         EXPECT_TRUE(diagnostics.reports.empty());
+        ASSERT_EQ(inFileOrder.size(), 70000u);
 
+        // Under the collation of the file's ABC text, which reading it built.
         std::vector<CharDef> records;
-        for (std::size_t index = 0; index < read.table.size(); ++index)
-            records.push_back(read.table.at(index));
+        for (std::size_t index = 0; index < inFileOrder.size(); ++index)
+            records.push_back(inFileOrder.at(index));
         std::stable_sort(records.begin(), records.end(),
                          [](const CharDef& a, const CharDef& b) { return precedes(a, b); });
         ScriptDocument sorted;
-        sorted.properties = read.properties;
+        sorted.properties = fmtRead.properties;
         for (const CharDef& record : records) sorted.table.appendRecord(record);
         std::string expected = writtenBytes(sorted, folder);
 
-        // The table written in sorted order where it stands, and qfm fmt's lines.
-        const std::string writtenEachWay[] = {writtenBytes(read, folder, TableSorting::WhenWritten),
-                                              writtenBytes(fmtRead, lines, folder)};
-        for (const std::string& written : writtenEachWay) {
-            auto difference =
-                std::mismatch(written.begin(), written.end(), expected.begin(), expected.end());
-            EXPECT_TRUE(written == expected)
-                << "first difference at byte " << difference.first - written.begin();
-        }
+        std::string written = writtenBytes(fmtRead, lines, folder);
+        auto difference =
+            std::mismatch(written.begin(), written.end(), expected.begin(), expected.end());
+        EXPECT_TRUE(written == expected)
+            << "first difference at byte " << difference.first - written.begin();
     }
 }
 

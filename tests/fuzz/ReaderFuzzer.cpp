@@ -1,9 +1,8 @@
 // Reads arbitrary bytes as a Quillform file, writes the document, and checks that the
 // written form is stable: reading it back and writing again gives the same bytes, except
 // that a list present but empty turns "\qfm 02" into "\qfm 01" once. Also checks that
-// reading in two halves and writing in sorted order where the records stand, or keeping
-// only each definition's line and key as qfm fmt does, gives the reports and the bytes of
-// one pass and an in-place sort.
+// reading in two halves, into the table or keeping only each definition's line and key as
+// qfm fmt does, gives the reports and the written bytes of one pass.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -53,10 +52,9 @@ void writeScratch(const std::string& bytes) {
 }
 
 // Writes bytes to the scratch file and reads them as a document.
-ScriptDocument readBytes(const std::string& bytes, Diagnostics& diagnostics,
-                         TableSorting sorting = TableSorting::InPlace) {
+ScriptDocument readBytes(const std::string& bytes, Diagnostics& diagnostics) {
     writeScratch(bytes);
-    return readDocument(scratchPath().c_str(), diagnostics, sorting);
+    return readDocument(scratchPath().c_str(), diagnostics);
 }
 
 ScriptDocument readBytes(const std::string& bytes) {
@@ -77,9 +75,8 @@ std::string bytesWritten(WriteTo writeTo) {
     return bytes;
 }
 
-std::string write(ScriptDocument& document, TableSorting sorting = TableSorting::InPlace) {
-    return bytesWritten(
-        [&](std::FILE* stream) { return writeDocumentTo(document, stream, sorting); });
+std::string write(ScriptDocument& document) {
+    return bytesWritten([&](std::FILE* stream) { return writeDocumentTo(document, stream); });
 }
 
 void checkLines(const std::string& written) {
@@ -100,11 +97,10 @@ void checkLikeOnePass(const std::string& bytes, const std::string& written) {
     ReportTexts onePass, halves;
     readBytes(bytes, onePass);
     setTwoHalvesBytes(1);
-    ScriptDocument document = readBytes(bytes, halves, TableSorting::WhenWritten);
+    ScriptDocument document = readBytes(bytes, halves);
     setTwoHalvesBytes(0);
     check(halves.text == onePass.text, "reports differ when read in two halves");
-    check(write(document, TableSorting::WhenWritten) == written,
-          "writing in sorted order differs from sorting first");
+    check(write(document) == written, "writing what was read in two halves differs");
 
     ReportTexts linesReports;
     LineTable lines;

@@ -209,14 +209,14 @@ std::deque<CharDef> generatedTable(std::size_t size, std::mt19937& random) {
     return records;
 }
 
-// The same order as positions, the records left where they are; nothing when they are
-// already in order.
+// The same order as positions from the records' unranked keys, as qfm fmt sorts them.
 void expectPositionsLikeStableSort(const std::deque<CharDef>& records,
                                    const CollationTable& collation) {
     std::deque<CharDef> expected = stableSorted(records, collation);
-    std::vector<std::uint32_t> positions = sortedPositions(records, collation);
-    bool inOrder = std::equal(records.begin(), records.end(), expected.begin(), sameRecord);
-    ASSERT_EQ(positions.empty(), inOrder);
+    std::vector<SortKey> keys;
+    for (const CharDef& record : records) keys.push_back(unrankedKey(record));
+    std::vector<std::uint32_t> positions = sortUnrankedKeys(keys, collation);
+    ASSERT_EQ(positions.size(), records.size());
     for (std::size_t index = 0; index < positions.size(); ++index)
         ASSERT_TRUE(sameRecord(records[positions[index]], expected[index])) << "position " << index;
 }
@@ -275,14 +275,8 @@ TEST_F(SortBuffer, UnrankedKeysGiveThePositionsOfTheStableSort) {
                                                       : makeCollation(randomAbc(random).c_str());
             const std::size_t sizes[] = {0, 1, 1000, 70000};
             std::deque<CharDef> records = generatedTable(sizes[round % 4], random);
-            std::vector<SortKey> keys;
-            for (const CharDef& record : records) keys.push_back(unrankedKey(record));
-            std::vector<std::uint32_t> positions = sortUnrankedKeys(keys, collation);
-            std::deque<CharDef> expected = stableSorted(records, collation);
             SCOPED_TRACE(testing::Message() << "round " << round);
-            ASSERT_EQ(positions.size(), records.size());
-            for (std::size_t index = 0; index < positions.size(); ++index)
-                ASSERT_TRUE(sameRecord(records[positions[index]], expected[index])) << index;
+            expectPositionsLikeStableSort(records, collation);
         }
     }
 }

@@ -10,11 +10,10 @@
 #include "tests/support/Files.h"
 
 // The bytes that writeDocumentTo produces for document.
-inline std::string writtenBytes(ScriptDocument& document, const ScratchFolder& folder,
-                                TableSorting sorting = TableSorting::InPlace) {
+inline std::string writtenBytes(ScriptDocument& document, const ScratchFolder& folder) {
     std::string path = folder.file("written.qfm");
     std::FILE* stream = std::fopen(path.c_str(), "wb");
-    writeDocumentTo(document, stream, sorting);
+    writeDocumentTo(document, stream);
     std::fclose(stream);
     return readBytes(path);
 }
