@@ -1,6 +1,6 @@
 // The line loop of qfm render and unrender: the lines, prefixes, line ends and cut lines
-// of the editor's Render command, read in batches whose halves two threads convert side
-// by side.
+// of the editor's Render command, read in batches whose lines two threads convert a chunk
+// at a time, while the next batch is read and the one before is written.
 #pragma once
 
 #include <cstddef>
@@ -27,7 +27,7 @@ public:
 };
 
 // Writes the lines, converted, to output and their notes to notes, both in line order.
-// With a second converter, large batches are converted half by each at once. A line that
+// With a second converter, each converts its own chunks of a large batch. A line that
 // cannot be converted ends the loop with EncodeFailed, the lines before it written.
 RenderOutcome convertLines(std::FILE* input, std::FILE* output, std::FILE* notes,
                            const RenderLoopSettings& settings, LineConverter& first,
