@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "cli/InputFile.h"
-#include "render/engine/RenderLoop.h"
+#include "convert/RenderLoop.h"
 
 bool isStandardStream(const std::string& name) { return name.empty() || name == "-"; }
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "cli/EncodingOption.h"
-#include "render/engine/LineReader.h"
+#include "convert/LineReader.h"
 
 namespace {
 

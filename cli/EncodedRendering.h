@@ -8,7 +8,7 @@
 #include "cli/Command.h"
 #include "cli/TextEncoding.h"
 #include "render/engine/RenderEngine.h"
-#include "render/engine/RenderLoop.h"
+#include "convert/RenderLoop.h"
 
 enum class LinesCheck { Convertible, Unconvertible, ReadFailed };
 

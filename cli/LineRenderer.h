@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "render/engine/ConvertLoop.h"
-#include "render/engine/RenderLoop.h"
+#include "convert/ConvertLoop.h"
+#include "convert/RenderLoop.h"
 
 class LineRenderer : public LineConverter {
 public:

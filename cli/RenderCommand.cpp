@@ -15,9 +15,9 @@
 #include "cli/ScratchCopy.h"
 #include "cli/UnmappedBytes.h"
 #include "format/Reader.h"
-#include "render/engine/ConvertLoop.h"
+#include "convert/ConvertLoop.h"
 #include "render/engine/RenderEngine.h"
-#include "render/engine/RenderLoop.h"
+#include "convert/RenderLoop.h"
 
 namespace {
 

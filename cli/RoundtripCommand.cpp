@@ -12,10 +12,10 @@
 #include "cli/EncodingOption.h"
 #include "cli/InputFile.h"
 #include "cli/TestCases.h"
-#include "render/engine/LineReader.h"
+#include "convert/LineReader.h"
 #include "render/engine/RenderEngine.h"
-#include "render/engine/RenderLoop.h"
-#include "render/engine/Unrenderer.h"
+#include "convert/RenderLoop.h"
+#include "convert/Unrenderer.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "cli/CommandStreams.h"
 #include "cli/EncodingOption.h"
 #include "cli/InputFile.h"
-#include "render/engine/ConvertLoop.h"
+#include "convert/ConvertLoop.h"
 #include "render/engine/RenderEngine.h"
-#include "render/engine/RenderLoop.h"
-#include "render/engine/Unrenderer.h"
+#include "convert/RenderLoop.h"
+#include "convert/Unrenderer.h"
 
 namespace {
 

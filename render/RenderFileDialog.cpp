@@ -8,7 +8,7 @@
 #include "render/EngineLibrary.h"
 #include "render/RenderMemory.h"
 #include "render/TestAndRender.h"
-#include "render/engine/RenderLoop.h"
+#include "convert/RenderLoop.h"
 #include "ui/FileDialogs.h"
 #include "ui/ModalDialog.h"
 #include "ui/Ui.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cli/Command.h"
-#include "render/engine/RenderLoop.h"
+#include "convert/RenderLoop.h"
 #include "tests/support/Files.h"
 #include "tests/support/QfmRun.h"
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "render/engine/Unrenderer.h"
+#include "convert/Unrenderer.h"
 #include "tests/fuzz/FuzzedEngine.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "render/engine/Unrenderer.h"
+#include "convert/Unrenderer.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/engine/RandomDescriptions.h"
 

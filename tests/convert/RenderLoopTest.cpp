@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "render/engine/RenderLoop.h"
+#include "convert/RenderLoop.h"
 #include "tests/support/Files.h"
 
 namespace {

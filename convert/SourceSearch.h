@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "render/engine/OutputForms.h"
+#include "convert/OutputForms.h"
 
 struct SourceFound {
     std::string source;

@@ -1,4 +1,4 @@
-#include "render/engine/Unrenderer.h"
+#include "convert/Unrenderer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "render/engine/OutputForms.h"
+#include "convert/OutputForms.h"
 #include "render/engine/RenderEngine.h"
-#include "render/engine/SourceSearch.h"
+#include "convert/SourceSearch.h"
 
 class Unrenderer {
 public:

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "render/engine/RenderLoop.h"
+#include "convert/RenderLoop.h"
 
 // Where a line's rendered part stands: the line's number (from 1) and the part's first
 // byte in the line (from 0).

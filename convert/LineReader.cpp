@@ -1,4 +1,4 @@
-#include "render/engine/LineReader.h"
+#include "convert/LineReader.h"
 
 #include <algorithm>
 #include <cstring>

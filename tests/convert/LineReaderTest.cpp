@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "render/engine/LineReader.h"
+#include "convert/LineReader.h"
 #include "tests/support/Files.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "render/engine/ConvertLoop.h"
+#include "convert/ConvertLoop.h"
 
 #include <algorithm>
 #include <atomic>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/HelperThread.h"
-#include "render/engine/LineReader.h"
+#include "convert/LineReader.h"
 
 namespace {
 

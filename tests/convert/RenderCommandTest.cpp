@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cli/Command.h"
-#include "render/engine/RenderLoop.h"
+#include "convert/RenderLoop.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/support/QfmRun.h"
 

@@ -1,4 +1,4 @@
-#include "render/engine/SourceSearch.h"
+#include "convert/SourceSearch.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,10 +1,10 @@
-#include "render/engine/RenderLoop.h"
+#include "convert/RenderLoop.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 
-#include "render/engine/LineReader.h"
+#include "convert/LineReader.h"
 
 bool findRenderedPart(const char* line, std::size_t length, const std::string& prefix,
                       std::size_t& start) {

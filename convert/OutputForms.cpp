@@ -1,4 +1,4 @@
-#include "render/engine/OutputForms.h"
+#include "convert/OutputForms.h"
 
 #include <algorithm>
 #include <cstring>
