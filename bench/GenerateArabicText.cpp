@@ -2,10 +2,15 @@
 // benchmark: sentences drawn from a few hundred common words (some with the article or
 // a joined conjunction or preposition, a few fully vowelled), Arabic punctuation,
 // numbers and quotes, in paragraphs cut into lines of a realistic spread of lengths.
-// Usage: generate_arabic_text [MEGABYTES [SEED]]   (default 24 MB, seed 1)
+// With --kashida, one word in seven is stretched with a tatweel after one of its letters
+// that join on, and one in twenty carries a vowel mark, about as often as in the Arabic
+// word lists.
+// Usage: generate_arabic_text [MEGABYTES [SEED]] [--kashida]   (default 24 MB, seed 1)
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <random>
 #include <string>
@@ -75,6 +80,22 @@ const unsigned char kArabicToCp1256[] = {
     0xEC, 0xED, 0xF0, 0xF1, 0xF2, 0xF3, 0xF5, 0xF6, 0xF8, 0xFA,
 };
 
+constexpr char kTatweel = '\xDC';
+// Fatha, damma, kasra, sukun and shadda in code page 1256.
+const char kMarks[] = {'\xF3', '\xF5', '\xF6', '\xFA', '\xF8'};
+
+bool isMark(unsigned char byte) {
+    return std::find(std::begin(kMarks), std::end(kMarks), static_cast<char>(byte)) != std::end(kMarks);
+}
+
+// Letters that join the letter after them: not hamza, the alefs, teh marbuta, dal, thal,
+// reh, zain, waw and waw with hamza, and no mark or tatweel.
+bool joinsOn(unsigned char byte) {
+    if (byte < 0xC1) return false;
+    static const char kRightOnly[] = "\xC1\xC2\xC3\xC4\xC5\xC7\xC9\xCF\xD0\xD1\xD2\xE6\xDC";
+    return std::strchr(kRightOnly, static_cast<char>(byte)) == nullptr && !isMark(byte);
+}
+
 std::string toCp1256(const std::string& utf8) {
     std::string out;
     for (std::size_t i = 0; i < utf8.size();) {
@@ -103,8 +124,9 @@ std::vector<std::string> converted(const char* const* words, std::size_t count) 
 
 class Writer {
 public:
-    explicit Writer(unsigned seed)
-        : random_(seed),
+    Writer(unsigned seed, bool kashida)
+        : kashida_(kashida),
+          random_(seed),
           words_(converted(kWords, std::size(kWords))),
           vowelled_(converted(kVowelled, std::size(kVowelled))),
           prefixes_(converted(kPrefixes, std::size(kPrefixes))) {}
@@ -147,6 +169,29 @@ public:
 
 private:
     std::string word() {
+        std::string text = plainWord();
+        if (kashida_) stretch(text);
+        return text;
+    }
+
+    // A tatweel after a letter that joins on, before the word's last letter; or a mark
+    // after a letter of a word that has none (the vowelled words have theirs).
+    void stretch(std::string& text) {
+        const unsigned roll = random_() % 140;
+        if (roll >= 27 || text.size() < 2) return;
+        const bool tatweel = roll < 20;
+        std::vector<std::size_t> places;
+        for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            if (isMark(byte)) return;
+            if (tatweel ? joinsOn(byte) : byte >= 0xC1 && byte != 0xDC) places.push_back(i + 1);
+        }
+        if (places.empty()) return;
+        const std::size_t at = places[random_() % places.size()];
+        text.insert(at, 1, tatweel ? kTatweel : kMarks[random_() % std::size(kMarks)]);
+    }
+
+    std::string plainWord() {
         unsigned roll = random_() % 100;
         if (roll < 2) return vowelled_[random_() % vowelled_.size()];
         if (roll < 4) return std::to_string(random_() % (roll < 3 ? 2030 : 100000));
@@ -177,6 +222,7 @@ private:
         return text + (end == 0 ? "\xBF" : end == 1 ? "!" : ".");
     }
 
+    bool kashida_;
     std::mt19937 random_;
     std::vector<std::string> words_, vowelled_, prefixes_;
     std::uniform_real_distribution<double> uniform_{0.0, 1.0};
@@ -185,8 +231,14 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    long megabytes = argc > 1 ? std::atol(argv[1]) : 24;
-    Writer writer(argc > 2 ? static_cast<unsigned>(std::atol(argv[2])) : 1);
+    std::vector<const char*> numbers;
+    bool kashida = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--kashida") == 0) kashida = true;
+        else numbers.push_back(argv[i]);
+    }
+    long megabytes = numbers.size() > 0 ? std::atol(numbers[0]) : 24;
+    Writer writer(numbers.size() > 1 ? static_cast<unsigned>(std::atol(numbers[1])) : 1, kashida);
     const std::size_t target = static_cast<std::size_t>(megabytes) * 1024 * 1024;
     std::size_t written = 0;
     std::string block;

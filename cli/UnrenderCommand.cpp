@@ -41,17 +41,16 @@ extern const Command unrenderCommand = {
     "              as they are. A source line the code page cannot convert is written\n"
     "              unconverted and reported as INPUT:LINE:COLUMN: and the reason.\n"
     "\n"
-    "Where several sources give the same line, one is chosen by a fixed rule, so the same\n"
-    "input always gives the same output. First each glyph byte is read, from the start of\n"
-    "the text, as the first definition in the engine's order (the order qfm fmt writes)\n"
-    "that can show it there after the letters before it, a byte standing for itself last;\n"
-    "a ligature thus comes back as the one definition whose source is its letters. When\n"
-    "that reading does not render back, each word that differs, or else the whole line,\n"
-    "is searched for the source with the fewest tokens, then the fewest bytes that no\n"
-    "definition matches, then, from the start of the text, the shorter output first at\n"
-    "each place and the definition first in the engine's order. A token that shows\n"
-    "nothing (an empty isolate form) is put in only where the line needs it; the bytes\n"
-    "such a definition deleted never come back.\n"
+    "Where several sources give the same line, the first by one fixed rule is written,\n"
+    "so the same input always gives the same output. The rule prefers, in this order:\n"
+    "the fewest bytes that no definition matches (each stands for itself), then the\n"
+    "fewest tokens; among sources still equal, compared token by token from the start\n"
+    "of the text, the first token that differs decides: the one that shows fewer glyph\n"
+    "bytes, then the definition first in the engine's order (the order qfm fmt writes),\n"
+    "a byte standing for itself last. So a glyph byte is read as a definition's form\n"
+    "wherever some source can read it so. A token that shows nothing (an empty isolate\n"
+    "form) is put in only where the line needs it; the bytes such a definition deleted\n"
+    "never come back.\n"
     "\n"
     "Where no source gives a line, the line is written as well as can be done (what can be\n"
     "explained converted, the other bytes kept as they are) and reported on standard\n"
@@ -59,16 +58,19 @@ extern const Command unrenderCommand = {
     "  INPUT:LINE:COLUMN: no source renders to this\n"
     "with the column of the first byte, in the text's order, that no source explains,\n"
     "counted in the line as read. The search is linear in the line; where it reaches its\n"
-    "bounds before it finds a source the report says so: \"(the search gave up)\".\n"
+    "bounds before it finds a source the report says so: \"(the search gave up)\". Where\n"
+    "it reaches them on a line it does bring back, the line is written and reported as\n"
+    "  INPUT:LINE:COLUMN: the search gave up before the rule could choose\n"
     "\n"
-    "Exit status: 0 every line came back exactly, 1 a line was reported, 2 unusable\n"
-    "arguments or a file that cannot be read or written.\n",
+    "Exit status: 0 every line came back exactly, by the rule, 1 a line was reported, 2\n"
+    "unusable arguments or a file that cannot be read or written.\n",
     runUnrender,
 };
 
 namespace {
 
 constexpr char kNoSource[] = "no source renders to this";
+constexpr char kNotSettled[] = "the search gave up before the rule could choose";
 
 // Unrenders the lines' parts and notes those that do not come back.
 class LineUnrenderer : public LineConverter {
@@ -89,7 +91,7 @@ public:
             found.exact = false;  // render would cut the line: it cannot come back
             found.unexplained = 0;
         }
-        if (!found.exact) report(place, length, found, notes);
+        if (!found.exact || found.gaveUp) report(place, length, found, notes);
         out.swap(found.source);  // both keep their buffers for the next lines
         if (encoding_ != nullptr) toUtf8(place, out, notes);
         return true;  // a line without a source is written as well as can be done
@@ -100,11 +102,15 @@ public:
 private:
     void report(const LinePlace& place, std::size_t length, const SourceFound& found,
                 std::string& notes) {
+        ++reported_;
+        if (found.exact) {
+            notes += placeText(place.line, place.start + 1) + kNotSettled + "\n";
+            return;
+        }
         std::size_t inPart = reversed_ ? length - 1 - std::min(found.unexplained, length - 1)
                                        : found.unexplained;
         notes += placeText(place.line, place.start + inPart + 1) + kNoSource +
                  (found.gaveUp ? " (the search gave up)\n" : "\n");
-        ++reported_;
     }
 
     std::string placeText(long line, std::size_t column) const {

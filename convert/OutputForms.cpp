@@ -23,24 +23,31 @@ const FormPiece* firstFitting(const std::vector<const FormPiece*>& pieces, bool 
     return pieces.empty() ? nullptr : pieces.front();
 }
 
-// Whether the piece is shown in a state linked to the letter after it: a letter that
-// joins both ways may still show a form (a final one, a word-level one) only unlinked. A
-// word's last letter is never linked on, whatever its states say.
+// Whether the piece is shown in a state linked to the letter after it. Only a letter
+// links on, and only where its word goes on: the first letter as its word-initial form
+// allows (firstLinksNext), an inner one as its class does (linksNext).
 bool showsLinkedOn(const FormPiece& piece) {
+    if (!isLetter(piece.joining)) return false;
     for (unsigned state = 0; state < kShapeStates; ++state) {
         const ShapeStateParts parts = partsOfState(state);
-        const bool lastInWord = parts.position == WordPosition::Last || parts.position == WordPosition::Alone;
-        if ((piece.states >> state & 1) != 0 && parts.linkedNext && !lastInWord) return true;
+        if ((piece.states >> state & 1) == 0 || !parts.linkedNext) continue;
+        if (parts.position == WordPosition::First && piece.shape->firstLinksNext) return true;
+        if (parts.position == WordPosition::Inner && piece.shape->linksNext) return true;
     }
     return false;
 }
 
-OutputForms::Guess guessOf(const FormPiece& piece) {
+OutputForms::Guess guessOf(const FormPiece& piece, const std::vector<const FormPiece*>& others) {
     OutputForms::Guess guess{};
     std::memcpy(guess.source, piece.source, kFieldCapacity);
+    guess.shape = piece.shape;
     guess.sourceLength = piece.sourceLength;
-    guess.joinsOn = piece.joining == Joining::T ? 2
-                    : piece.joining == Joining::D && showsLinkedOn(piece) ? 1 : 0;
+    // Any letter can join on in the states that say so: a letter that joins the previous
+    // one only does when it shows its word-initial form with connectsNext.
+    guess.joinsOn = piece.joining == Joining::T ? 2 : showsLinkedOn(piece) ? 1 : 0;
+    guess.doubtful = piece.undefined &&
+                     std::any_of(others.begin(), others.end(),
+                                 [](const FormPiece* other) { return !other->undefined; });
     return guess;
 }
 
@@ -57,24 +64,12 @@ OutputForms::OutputForms(const DefinitionTable& table, const TokenLookup& lookup
     for (std::size_t record = 0; record < table.size(); ++record) {
         if (!lookup.canMatch(record)) continue;  // never the token anywhere
         const CharDef& definition = table.at(record);
-        const auto sourceLength = static_cast<std::uint8_t>(std::strlen(definition.source));
         lookBehind_ = std::max(lookBehind_, std::strlen(definition.precededBy));
-        const std::size_t ahead = sourceLength + std::strlen(definition.followedBy);
+        const std::size_t ahead = std::strlen(definition.source) + std::strlen(definition.followedBy);
         lookAhead_ = std::max(lookAhead_, ahead);
         auto& from = lookAheadFrom_[static_cast<unsigned char>(definition.source[0])];
         from = static_cast<std::uint8_t>(std::max<std::size_t>(from, ahead));
-        if (!fitsOnALine(definition.source)) continue;
-        const Shape& shape = lookup.definitionShape(record);
-        for (unsigned form = 0; form < kFormCount; ++form) {
-            std::uint16_t states = statesShowing(shape, form);
-            if (states == 0) continue;
-            if (shape.length[form] == 0) {
-                addDeleting(shape, definition.source, sourceLength, states);
-                continue;
-            }
-            addPiece(shape, definition.source, sourceLength, shape.form[form], shape.length[form],
-                     states, false);
-        }
+        if (fitsOnALine(definition.source)) addDefinition(definition, lookup.definitionShape(record));
     }
     for (unsigned byte = 1; byte < 256; ++byte) {
         auto b = static_cast<unsigned char>(byte);
@@ -82,6 +77,7 @@ OutputForms::OutputForms(const DefinitionTable& table, const TokenLookup& lookup
         const char itself = static_cast<char>(b);
         addPiece(lookup.undefinedShape(b), &itself, 1, &itself, 1, 0xFFFF, true);
     }
+    numberPieces();
     for (unsigned byte = 0; byte < 256; ++byte) {
         std::uint32_t node = rootChildren_[byte];
         if (node == kNone || !nodes_[node].children.empty()) continue;
@@ -94,7 +90,7 @@ OutputForms::OutputForms(const DefinitionTable& table, const TokenLookup& lookup
         for (bool wordEnds : {false, true})
             for (unsigned byte = 0; byte < 256; ++byte)
                 if (const FormPiece* piece = firstFitting(singleByte_[byte], joinsOn, wordEnds))
-                    guess_[(joinsOn * 2u + wordEnds) << 8 | byte] = guessOf(*piece);
+                    guess_[(joinsOn * 2u + wordEnds) << 8 | byte] = guessOf(*piece, singleByte_[byte]);
     for (unsigned byte = 0; byte < 256; ++byte) {
         const std::uint8_t first = guess(static_cast<unsigned char>(byte), false, false).joinsOn;
         bool same = true;
@@ -103,6 +99,42 @@ OutputForms::OutputForms(const DefinitionTable& table, const TokenLookup& lookup
                 same = same && guess(static_cast<unsigned char>(byte), joinsOn, wordEnds).joinsOn == first;
         joinsOnAfter_[byte] = same ? first : 3;
     }
+}
+
+// One piece per output of the definition: a token shows the same bytes in all the states
+// whose forms are alike, and the search and the guess see those states as one token.
+void OutputForms::addDefinition(const CharDef& definition, const Shape& shape) {
+    const auto sourceLength = std::strlen(definition.source);
+    bool done[kFormCount] = {};
+    for (unsigned form = 0; form < kFormCount; ++form) {
+        std::uint16_t states = statesShowing(shape, form);
+        if (states == 0 || done[form]) continue;
+        const std::size_t length = shape.length[form];
+        for (unsigned alike = form + 1; alike < kFormCount; ++alike) {
+            if (shape.length[alike] != length || std::memcmp(shape.form[alike], shape.form[form], length) != 0)
+                continue;
+            states |= statesShowing(shape, alike);
+            done[alike] = true;
+        }
+        if (length == 0) {
+            addDeleting(shape, definition.source, sourceLength, states);
+        } else {
+            addPiece(shape, definition.source, sourceLength, shape.form[form], length, states, false);
+        }
+    }
+}
+
+// Pieces were added definitions first in the table's order, undefined bytes last; the
+// deleting ones show the fewest bytes and come before all.
+void OutputForms::numberPieces() {
+    std::vector<std::uint32_t> byOutput(pieces_.size());
+    for (std::uint32_t i = 0; i < byOutput.size(); ++i) byOutput[i] = i;
+    std::stable_sort(byOutput.begin(), byOutput.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return pieces_[a].outputLength < pieces_[b].outputLength;
+    });
+    std::uint32_t order = 0;
+    for (FormPiece& piece : deleting_) piece.order = order++;
+    for (std::uint32_t index : byOutput) pieces_[index].order = order++;
 }
 
 // Deleting tokens alike in class, links and states act alike; the first two of each kind
@@ -117,7 +149,7 @@ void OutputForms::addDeleting(const Shape& shape, const char* source, std::size_
     }
     if (alike >= 2) return;
     FormPiece piece{&shape, {}, static_cast<std::uint8_t>(sourceLength), 0, states, false, false, false,
-                    shape.joining};
+                    shape.joining, 0};
     std::memcpy(piece.source, source, sourceLength);
     deleting_.push_back(piece);
 }
@@ -127,7 +159,7 @@ void OutputForms::addPiece(const Shape& shape, const char* source, std::size_t s
                            bool undefined) {
     FormPiece piece{&shape, {}, static_cast<std::uint8_t>(sourceLength),
                     static_cast<std::uint8_t>(outputLength), states, undefined, true, true,
-                    shape.joining};
+                    shape.joining, 0};
     std::memcpy(piece.source, source, sourceLength);
     for (unsigned state = 0; state < kShapeStates; ++state) {
         if ((states >> state & 1) == 0) continue;

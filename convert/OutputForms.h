@@ -22,6 +22,9 @@ struct FormPiece {
     bool onlyLinkedBack;   // shown only when linked to the letter before
     bool onlyLinkedOn;     // shown only when linked to the letter after
     Joining joining;       // the shape's, at hand
+    // Where the token stands among others at one place of the output: shorter outputs
+    // first, then definitions in the table's order, undefined bytes last.
+    std::uint32_t order;
 };
 
 class OutputForms {
@@ -53,12 +56,17 @@ public:
     }
     // The first guess at a glyph byte's piece: the first of singleByte that can stand
     // there, passing over a form that joins a letter before or after it where there is
-    // plainly none (joinsOn: the letter before may join on; wordEnds: nothing follows in
-    // the word). Kept whole in a small table, as the guess runs over every output byte.
+    // none (joinsOn: the letter before may join on; wordEnds: the next byte can only be
+    // shown by a token that ends the word). Kept whole in a small table, as the guess
+    // runs over every output byte.
     struct alignas(16) Guess {
         char source[kFieldCapacity];
+        const Shape* shape;
         std::uint8_t sourceLength;  // 0: the byte has no single-byte pieces
         std::uint8_t joinsOn;       // after it: 0 or 1, or 2 for unchanged (transparent)
+        // An undefined byte where a definition could show the byte in other surroundings:
+        // another reading of the words around it may explain it.
+        bool doubtful;
     };
     const Guess& guess(unsigned char byte, bool joinsOn, bool wordEnds) const {
         return guess_[(joinsOn * 2u + wordEnds) << 8 | byte];
@@ -91,11 +99,13 @@ private:
     static constexpr std::uint32_t kRoot = 0;
     static constexpr std::uint32_t kNone = 0;  // the root is never a child
 
+    void addDefinition(const CharDef& definition, const Shape& shape);
     void addPiece(const Shape& shape, const char* source, std::size_t sourceLength,
                   const char* output, std::size_t outputLength, std::uint16_t states,
                   bool undefined);
     void addDeleting(const Shape& shape, const char* source, std::size_t sourceLength,
                      std::uint16_t states);
+    void numberPieces();
     std::uint32_t child(std::uint32_t node, unsigned char byte) const;
 
     std::vector<FormPiece> pieces_;

@@ -16,11 +16,20 @@ constexpr unsigned kSearchStates = kGroup + kShapeStates;
 const unsigned kOutsideWord = shapeState(WordPosition::Inner, false, false);
 const unsigned kAlone = shapeState(WordPosition::Alone, false, false);
 
-// Costs packed so that one comparison orders them: unexplained bytes, then tokens, then
-// undefined bytes.
+// Costs packed so that one comparison orders them as the rule does: unexplained bytes,
+// then undefined bytes, then tokens.
 constexpr std::uint64_t kUnexplainedCost = std::uint64_t{1} << 42;
-constexpr std::uint64_t kTokenCost = std::uint64_t{1} << 21;
-constexpr std::uint64_t kUndefinedCost = 1;
+constexpr std::uint64_t kUndefinedCost = std::uint64_t{1} << 21;
+constexpr std::uint64_t kTokenCost = 1;
+constexpr std::uint64_t kNever = ~std::uint64_t{0};
+
+// Signatures: a checked one is odd; the start's is its own; past an unexplained byte
+// nothing is checked and every partial source is alike.
+constexpr std::uint64_t kStartSignature = 2;
+constexpr std::uint64_t kUncheckedSignature = 0;
+
+
+std::uint32_t orderOf(const FormPiece* piece) { return piece != nullptr ? piece->order : ~std::uint32_t{0}; }
 
 bool endsWord(unsigned state) {
     WordPosition position = partsOfState(state).position;
@@ -101,36 +110,40 @@ struct SourceSearch::Tail {
     std::size_t end() const { return windowStart + bytes.size(); }
 };
 
-struct SourceSearch::Candidate {
-    std::int32_t from;
-    const FormPiece* piece;
-    std::uint32_t outputEnd;
-    unsigned searchState;
-    unsigned char byte;
-    std::uint64_t signature;  // partial sources alike in it continue alike
-};
-
 SourceSearch::SourceSearch(const OutputForms& forms, const TokenLookup& lookup)
     : forms_(forms), lookup_(lookup) {}
 
-SourceSearch::Tail SourceSearch::tailOf(std::int32_t last, const FormPiece* next) const {
+template <class Visit>
+void SourceSearch::forEachNodeAt(std::size_t position, Visit&& visit) const {
+    for (unsigned state = 0; state < kSearchStates; ++state) {
+        const std::size_t slot = (position * kSearchStates + state) * kNodesPerSlot;
+        for (std::size_t rank = 0; rank < kNodesPerSlot && slots_[slot + rank] >= 0; ++rank)
+            visit(slots_[slot + rank]);
+    }
+}
+
+// The tail along the first way into the node: the node's signature says that every
+// other way into it ends in the bytes and open tokens that matter alike.
+SourceSearch::Tail SourceSearch::tailOf(std::int32_t node, const FormPiece* next) const {
     Tail tail;
-    const std::size_t end = steps_[last].sourceEnd();
+    const std::size_t end = nodes_[node].sourceEnd;
     const std::size_t reach = forms_.lookAhead() + forms_.lookBehind();
     const std::size_t from = end > reach ? end - reach : 0;
-    std::vector<std::int32_t> path;
-    for (std::int32_t at = last; !steps_[at].start; at = steps_[at].parent) {
-        path.push_back(at);
-        if (steps_[at].sourceStart <= from) break;
+    std::vector<const Edge*> path;
+    for (std::int32_t at = node; nodes_[at].through >= 0;) {
+        const Edge& edge = edges_[nodes_[at].through];
+        path.push_back(&edge);
+        at = edge.from;
+        if (nodes_[at].sourceEnd <= from) break;
     }
-    tail.windowStart = path.empty() ? end : steps_[path.back()].sourceStart;
+    tail.windowStart = path.empty() ? end : nodes_[path.back()->from].sourceEnd;
     for (auto it = path.rbegin(); it != path.rend(); ++it) {
-        const Step& step = steps_[*it];
-        tail.tokens.push_back({step.sourceStart, step.piece});
-        if (step.piece != nullptr) {
-            tail.bytes.append(step.piece->source, step.piece->sourceLength);
+        const Edge& edge = **it;
+        tail.tokens.push_back({nodes_[edge.from].sourceEnd, edge.piece});
+        if (edge.piece != nullptr) {
+            tail.bytes.append(edge.piece->source, edge.piece->sourceLength);
         } else {
-            tail.bytes.push_back(static_cast<char>(step.byte));
+            tail.bytes.push_back(static_cast<char>(edge.byte));
         }
     }
     if (next != nullptr) {
@@ -158,7 +171,7 @@ bool SourceSearch::tokensHold(const Tail& tail, std::size_t settledBefore, bool 
 std::optional<std::uint64_t> SourceSearch::checkedSignature(std::int32_t from,
                                                             const FormPiece& piece) const {
     Tail tail = tailOf(from, &piece);
-    if (!tokensHold(tail, steps_[from].sourceEnd(), false)) return std::nullopt;
+    if (!tokensHold(tail, nodes_[from].sourceEnd, false)) return std::nullopt;
     // What decides how the source goes on: its last bytes and the tokens still open.
     std::uint64_t hash = 1469598103934665603ull;
     auto mix = [&hash](std::uint64_t value) {
@@ -177,28 +190,48 @@ std::optional<std::uint64_t> SourceSearch::checkedSignature(std::int32_t from,
     for (std::size_t at = matters; at < tail.end(); ++at)
         mix(static_cast<unsigned char>(tail.bytes[at - tail.windowStart]));
     mix(tail.end() - matters);
-    return hash | 1;  // never 0, which stands for the unchecked
+    return hash | 1;
 }
 
 void SourceSearch::tryPiece(std::int32_t from, const FormPiece& piece, std::size_t position) {
-    const Step base = steps_[from];
-    if (base.start && startsWithBlank(piece)) return;  // would be read as indent
-    // Checked once per piece, whatever its state; past an unexplained byte nothing is
-    // exact any more, and the tokens go unchecked (signature 0).
+    if (from == 0 && atLineStart_ && startsWithBlank(piece)) return;  // would be read as indent
+    const unsigned searchState = nodes_[from].searchState;
+    const bool checks = nodes_[from].exact;
+    // Checked once per piece, whatever its state.
     bool checked = false;
-    std::optional<std::uint64_t> signature = 0;
-    follow(base.searchState, *piece.shape, [&](unsigned state, unsigned next) {
+    std::optional<std::uint64_t> signature = kUncheckedSignature;
+    follow(searchState, *piece.shape, [&](unsigned state, unsigned next) {
         if ((piece.states >> state & 1) == 0) return;
-        if (!checked && base.exact) signature = checkedSignature(from, piece);
+        if (!checked && checks) signature = checkedSignature(from, piece);
         checked = true;
         if (!signature) return;  // the tokenizer would cut the source otherwise
-        offer({from, &piece, static_cast<std::uint32_t>(position + piece.outputLength), next, 0,
-               *signature});
+        offer(from, &piece, position + piece.outputLength, next, 0, *signature);
     });
+}
+
+// Every token that shows nothing, wherever it can stand at this place, and again after
+// those, up to a run of deletingRun: a word may need one to end, or two letters one to
+// join them.
+void SourceSearch::exploreDeleting(std::size_t position, unsigned deletingRun) {
+    if (forms_.deleting().empty() || deletingRun == 0) return;
+    std::vector<std::int32_t> work;
+    forEachNodeAt(position, [&work](std::int32_t node) { work.push_back(node); });
+    for (std::size_t next = 0; next < work.size(); ++next) {
+        const std::int32_t node = work[next];
+        if (!nodes_[node].alive || nodes_[node].deletedRun >= deletingRun) continue;
+        const auto first = static_cast<std::uint32_t>(edges_.size());
+        fresh_.clear();
+        for (const FormPiece& piece : forms_.deleting()) tryPiece(node, piece, position);
+        nodes_[node].edges[0][0] = first;
+        nodes_[node].edges[0][1] = static_cast<std::uint32_t>(edges_.size());
+        work.insert(work.end(), fresh_.begin(), fresh_.end());
+    }
+    fresh_.clear();
 }
 
 void SourceSearch::extend(std::int32_t from, std::size_t position, const unsigned char* output,
                           std::size_t length) {
+    const auto first = static_cast<std::uint32_t>(edges_.size());
     std::size_t tried = 0;
     forms_.forEachPrefix(output + position, length - position, [&](const FormPiece& piece) {
         if (++tried > kPiecesPerPlace) {
@@ -209,150 +242,222 @@ void SourceSearch::extend(std::int32_t from, std::size_t position, const unsigne
         return true;
     });
     // Any byte can stay unexplained, written as itself; that ends the word.
-    offer({from, nullptr, static_cast<std::uint32_t>(position + 1), kOutside, output[position], 0});
+    offer(from, nullptr, position + 1, kOutside, output[position], kUncheckedSignature);
+    nodes_[from].edges[1][0] = first;
+    nodes_[from].edges[1][1] = static_cast<std::uint32_t>(edges_.size());
 }
 
-// A token that shows nothing can still matter: it ends a word, joins two letters, or
-// keeps the tokens around it apart. A few in a row may stand between any two tokens
-// that show something.
-void SourceSearch::insertDeleting(std::size_t position) {
-    if (forms_.deleting().empty()) return;
-    for (unsigned run = 0; run < kDeletingInARow; ++run) {
-        for (unsigned state = 0; state < kSearchStates; ++state) {
-            const std::size_t slot = (position * kSearchStates + state) * kBeamWidth;
-            std::int32_t before[kBeamWidth];
-            std::copy(&beams_[slot], &beams_[slot] + kBeamWidth, before);
-            for (std::int32_t from : before) {
-                if (from < 0) break;
-                if (steps_[from].deletedRun != run) continue;
-                for (const FormPiece& piece : forms_.deleting()) tryPiece(from, piece, position);
-            }
-        }
-    }
-    // A longer run is never tried: where one could go on, the search is bounded here.
-    for (unsigned state = 0; state < kSearchStates && !overflowed_; ++state) {
-        const std::size_t slot = (position * kSearchStates + state) * kBeamWidth;
-        for (std::size_t rank = 0; rank < kBeamWidth && beams_[slot + rank] >= 0; ++rank)
-            if (steps_[beams_[slot + rank]].deletedRun == kDeletingInARow) overflowed_ = true;
-    }
-}
-
-void SourceSearch::offer(const Candidate& candidate) {
-    const Step& base = steps_[candidate.from];
-    Step step{candidate.from,
-              candidate.piece,
-              candidate.outputEnd,
-              base.sourceEnd(),
-              base.cost + kTokenCost,
-              static_cast<std::uint8_t>(candidate.searchState),
-              candidate.byte,
-              base.exact && candidate.piece != nullptr,
-              false,
-              0};
-    if (candidate.piece != nullptr && candidate.piece->outputLength == 0)
-        step.deletedRun = static_cast<std::uint8_t>(base.deletedRun + 1);
-    if (candidate.piece == nullptr) step.cost += kUnexplainedCost;
-    else if (candidate.piece->undefined) step.cost += kUndefinedCost;
-
-    const std::size_t slot = (std::size_t{candidate.outputEnd} * kSearchStates + candidate.searchState) * kBeamWidth;
-    std::int32_t* beam = &beams_[slot];
-    std::uint64_t* signatures = &signatures_[slot];
+// Joins the edge to the node of its place, state and signature, making the node when
+// there is none. A full slot keeps the nodes reached most cheaply so far; pushing out a
+// node that explains everything may lose the rule's answer, so the search says it gave up.
+void SourceSearch::offer(std::int32_t from, const FormPiece* piece, std::size_t outputEnd,
+                         unsigned searchState, unsigned char byte, std::uint64_t signature) {
+    const std::uint64_t cost =
+        kTokenCost + (piece == nullptr ? kUnexplainedCost : piece->undefined ? kUndefinedCost : 0);
+    const bool exact = nodes_[from].exact && piece != nullptr;
+    const auto run = static_cast<std::uint8_t>(
+        piece != nullptr && piece->outputLength == 0 ? nodes_[from].deletedRun + 1 : 0);
+    const std::uint64_t before = nodes_[from].costBefore + cost;
+    const std::size_t slot = (outputEnd * kSearchStates + searchState) * kNodesPerSlot;
+    std::int32_t* ranks = &slots_[slot];
     std::size_t used = 0;
-    while (used < kBeamWidth && beam[used] >= 0) ++used;
+    while (used < kNodesPerSlot && ranks[used] >= 0) ++used;
     if (used == 0) filled_.push_back(slot);
-    // Alike partial sources go on alike: keep the better one. Unexplained ones are all alike.
-    for (std::size_t rank = 0; rank < used; ++rank) {
-        if (signatures[rank] != candidate.signature) continue;
-        if (steps_[beam[rank]].cost <= step.cost) return;
-        std::move(beam + rank + 1, beam + used, beam + rank);
-        std::move(signatures + rank + 1, signatures + used, signatures + rank);
-        beam[--used] = -1;
-        break;
+    std::int32_t to = -1;
+    for (std::size_t rank = 0; rank < used && to < 0; ++rank)
+        if (nodes_[ranks[rank]].signature == signature && nodes_[ranks[rank]].exact == exact &&
+            nodes_[ranks[rank]].deletedRun == run)
+            to = ranks[rank];
+    if (to >= 0) {
+        nodes_[to].costBefore = std::min(nodes_[to].costBefore, before);
+    } else {
+        if (used == kNodesPerSlot) {
+            std::size_t worst = 0;
+            for (std::size_t rank = 1; rank < used; ++rank)
+                if (nodes_[ranks[rank]].costBefore > nodes_[ranks[worst]].costBefore) worst = rank;
+            Node& pushedOut = nodes_[ranks[worst]];
+            if (pushedOut.costBefore <= before) {
+                overflowed_ = overflowed_ || exact;
+                return;
+            }
+            overflowed_ = overflowed_ || pushedOut.exact;
+            pushedOut.alive = false;
+            ranks[worst] = ranks[--used];
+            ranks[used] = -1;
+        }
+        to = static_cast<std::int32_t>(nodes_.size());
+        const std::uint32_t sourceLength = piece != nullptr ? piece->sourceLength : 1;
+        nodes_.push_back(Node{static_cast<std::uint32_t>(outputEnd),
+                              static_cast<std::uint8_t>(searchState),
+                              exact,
+                              true,
+                              run,
+                              static_cast<std::int32_t>(edges_.size()),
+                              nodes_[from].sourceEnd + sourceLength,
+                              signature,
+                              before,
+                              kNever,
+                              {{0, 0}, {0, 0}}});
+        ranks[used] = to;
+        fresh_.push_back(to);
     }
-    std::size_t rank = 0;
-    while (rank < used && steps_[beam[rank]].cost <= step.cost) ++rank;
-    if (rank == kBeamWidth) {
-        if (step.exact) overflowed_ = true;
-        return;
-    }
-    if (used == kBeamWidth) {
-        if (steps_[beam[used - 1]].exact) overflowed_ = true;
-        --used;
-    }
-    std::move_backward(beam + rank, beam + used, beam + used + 1);
-    std::move_backward(signatures + rank, signatures + used, signatures + used + 1);
-    beam[rank] = static_cast<std::int32_t>(steps_.size());
-    signatures[rank] = candidate.signature;
-    steps_.push_back(step);
+    edges_.push_back(Edge{from, to, piece, byte, cost});
 }
 
-SourceFound SourceSearch::answerFrom(std::int32_t last, std::size_t length) const {
-    SourceFound found;
-    found.exact = steps_[last].exact;
-    found.unexplained = length;
-    std::vector<std::int32_t> path;
-    for (std::int32_t at = last; !steps_[at].start; at = steps_[at].parent) path.push_back(at);
-    for (auto it = path.rbegin(); it != path.rend(); ++it) {
-        const Step& step = steps_[*it];
-        if (step.piece != nullptr) {
-            found.source.append(step.piece->source, step.piece->sourceLength);
-        } else {
-            found.source.push_back(static_cast<char>(step.byte));
-            found.unexplained = std::min<std::size_t>(found.unexplained, step.outputEnd - 1);
+// Whether a source may end at the node (which is at the end of the output): its word
+// ends there, and its last tokens also hold at the end of the text.
+bool SourceSearch::endsHere(std::int32_t node) const {
+    if (!validEnd(nodes_[node].searchState)) return false;
+    if (!nodes_[node].exact) return true;
+    Tail tail = tailOf(node, nullptr);
+    if (atLineEnd_ && !tail.bytes.empty() && tail.bytes.back() == '\r') return false;
+    return tokensHold(tail, nodes_[node].sourceEnd, true);
+}
+
+// Backwards from the end: the least cost on from each node. Tokens that show nothing
+// stay at their place, so there the costs are carried round until they settle.
+void SourceSearch::costsToTheEnd(std::size_t length) {
+    auto costThrough = [this](const Edge& edge) {
+        const Node& to = nodes_[edge.to];
+        return to.alive && to.costAfter != kNever ? edge.cost + to.costAfter : kNever;
+    };
+    for (std::size_t position = length + 1; position-- > 0;) {
+        forEachNodeAt(position, [&](std::int32_t at) {
+            Node& node = nodes_[at];
+            node.costAfter = position == length && endsHere(at) ? 0 : kNever;
+            for (std::uint32_t e = node.edges[1][0]; e < node.edges[1][1]; ++e)
+                node.costAfter = std::min(node.costAfter, costThrough(edges_[e]));
+        });
+        for (bool changed = true; changed;) {
+            changed = false;
+            forEachNodeAt(position, [&](std::int32_t at) {
+                Node& node = nodes_[at];
+                for (std::uint32_t e = node.edges[0][0]; e < node.edges[0][1]; ++e) {
+                    const std::uint64_t cost = costThrough(edges_[e]);
+                    if (cost < node.costAfter) {
+                        node.costAfter = cost;
+                        changed = true;
+                    }
+                }
+            });
         }
+    }
+}
+
+// Forwards from the start: at each step the first token, by the rule's order, that some
+// way of the least cost takes; the nodes that token leads to on such ways go on together,
+// as one token may leave the letters around it in more than one state.
+SourceFound SourceSearch::readAnswer(const unsigned char* output, std::size_t length) const {
+    SourceFound found;
+    std::uint64_t remaining = nodes_[0].costAfter;
+    if (remaining == kNever) {  // only when every way through was cut: nothing explained
+        found.source.assign(reinterpret_cast<const char*>(output), length);
+        found.gaveUp = overflowed_;
+        return found;
+    }
+    found.exact = true;
+    found.unexplained = length;
+    std::vector<std::int32_t> current{0}, next;
+    std::size_t position = 0;
+    auto onBestWay = [&](const Edge& edge) {
+        const Node& to = nodes_[edge.to];
+        return to.alive && to.costAfter != kNever && edge.cost + to.costAfter == remaining;
+    };
+    auto forEachEdge = [&](auto&& visit) {
+        for (std::int32_t at : current)
+            for (const auto& range : nodes_[at].edges)
+                for (std::uint32_t e = range[0]; e < range[1]; ++e)
+                    if (onBestWay(edges_[e])) visit(edges_[e]);
+    };
+    while (remaining > 0) {
+        const Edge* best = nullptr;
+        forEachEdge([&best](const Edge& edge) {
+            if (best == nullptr || orderOf(edge.piece) < orderOf(best->piece)) best = &edge;
+        });
+        if (best == nullptr) break;  // cannot happen: the costs say a way goes on
+        next.clear();
+        forEachEdge([&](const Edge& edge) {
+            if (edge.piece == best->piece && std::find(next.begin(), next.end(), edge.to) == next.end())
+                next.push_back(edge.to);
+        });
+        if (best->piece != nullptr) {
+            found.source.append(best->piece->source, best->piece->sourceLength);
+            position += best->piece->outputLength;
+        } else {
+            found.source.push_back(static_cast<char>(best->byte));
+            found.exact = false;
+            found.unexplained = std::min(found.unexplained, position);
+            position += 1;
+        }
+        remaining -= best->cost;
+        current.swap(next);
     }
     if (found.exact) found.unexplained = 0;
+    found.gaveUp = overflowed_;
     return found;
 }
 
-SourceFound SourceSearch::find(const unsigned char* output, std::size_t length) {
-    steps_.clear();
-    overflowed_ = false;
-    // The beams stay empty between searches: only the slots a search filled are cleared.
-    const std::size_t slots = (length + 1) * kSearchStates * kBeamWidth;
-    if (beams_.size() < slots) {
-        beams_.resize(slots, -1);
-        signatures_.resize(slots);
+// The least cost of covering the output with pieces, wherever they may stand: no source
+// costs less, whatever its tokens that show nothing.
+std::uint64_t SourceSearch::leastCover(const unsigned char* output, std::size_t length) const {
+    std::vector<std::uint64_t> least(length + 1, kNever);
+    least[0] = 0;
+    for (std::size_t position = 0; position < length; ++position) {
+        const std::uint64_t here = least[position];
+        auto cover = [&](std::size_t end, std::uint64_t cost) { least[end] = std::min(least[end], here + cost); };
+        cover(position + 1, kTokenCost + kUnexplainedCost);
+        forms_.forEachPrefix(output + position, length - position, [&](const FormPiece& piece) {
+            cover(position + piece.outputLength, kTokenCost + (piece.undefined ? kUndefinedCost : 0));
+            return true;
+        });
     }
-    steps_.push_back(Step{-1, nullptr, 0, 0, 0, kOutside, 0, true, true, 0});
-    beams_[kOutside * kBeamWidth] = 0;
-    filled_.push_back(kOutside * kBeamWidth);
-    for (std::size_t position = 0; position <= length; ++position) {
-        insertDeleting(position);
-        if (position == length) break;
-        for (unsigned state = 0; state < kSearchStates; ++state) {
-            const std::size_t slot = (position * kSearchStates + state) * kBeamWidth;
-            for (std::size_t rank = 0; rank < kBeamWidth && beams_[slot + rank] >= 0; ++rank)
-                extend(beams_[slot + rank], position, output, length);
-        }
-    }
+    return least[length];
+}
 
-    // The best complete source whose last tokens also hold at the end of the text.
-    std::int32_t best = -1;
-    for (unsigned state = 0; state < kSearchStates; ++state) {
-        if (!validEnd(state)) continue;
-        const std::size_t slot = (length * kSearchStates + state) * kBeamWidth;
-        for (std::size_t rank = 0; rank < kBeamWidth && beams_[slot + rank] >= 0; ++rank) {
-            const std::int32_t at = beams_[slot + rank];
-            const Step& step = steps_[at];
-            if (best >= 0 && steps_[best].cost <= step.cost) break;
-            if (step.exact) {
-                Tail tail = tailOf(at, nullptr);
-                bool endsInCarriageReturn = !tail.bytes.empty() && tail.bytes.back() == '\r';
-                if (endsInCarriageReturn || !tokensHold(tail, step.sourceEnd(), true)) continue;
-            }
-            best = at;
+// A source with a run of more tokens that show nothing than the search tried costs at
+// least leastCover and that run: an answer cheaper than that is the rule's.
+SourceFound SourceSearch::find(const unsigned char* output, std::size_t length, bool atLineStart,
+                               bool atLineEnd) {
+    atLineStart_ = atLineStart;
+    atLineEnd_ = atLineEnd;
+    SourceFound found;
+    if (forms_.deleting().empty()) {
+        searchWith(output, length, 0, found);
+        return found;
+    }
+    const std::uint64_t least = leastCover(output, length);
+    for (unsigned run = kFirstDeletingRun;; run *= 2) {
+        const std::uint64_t cost = searchWith(output, length, run, found);
+        if (cost < least + (run + 1) * kTokenCost) return found;
+        if (run * 2 > kLongestDeletingRun) {
+            found.gaveUp = true;
+            return found;
         }
     }
-    SourceFound found;
-    if (best < 0) {  // only when every way through was cut: nothing explained
-        found.source.assign(reinterpret_cast<const char*>(output), length);
-        found.unexplained = 0;
-    } else {
-        found = answerFrom(best, length);
+}
+
+std::uint64_t SourceSearch::searchWith(const unsigned char* output, std::size_t length,
+                                       unsigned deletingRun, SourceFound& found) {
+    nodes_.clear();
+    edges_.clear();
+    overflowed_ = false;
+    // The slots stay empty between searches: only the ones a search filled are cleared.
+    const std::size_t slots = (length + 1) * kSearchStates * kNodesPerSlot;
+    if (slots_.size() < slots) slots_.resize(slots, -1);
+    nodes_.push_back(Node{0, kOutside, true, true, 0, -1, 0, kStartSignature, 0, kNever, {{0, 0}, {0, 0}}});
+    slots_[kOutside * kNodesPerSlot] = 0;
+    filled_.push_back(kOutside * kNodesPerSlot);
+    for (std::size_t position = 0; position <= length; ++position) {
+        exploreDeleting(position, deletingRun);
+        if (position == length) break;
+        std::vector<std::int32_t> here;
+        forEachNodeAt(position, [&here](std::int32_t node) { here.push_back(node); });
+        for (std::int32_t node : here) extend(node, position, output, length);
     }
-    found.gaveUp = !found.exact && overflowed_;
-    for (std::size_t slot : filled_) std::fill_n(&beams_[slot], kBeamWidth, -1);
+    costsToTheEnd(length);
+    found = readAnswer(output, length);
+    const std::uint64_t cost = nodes_[0].costAfter;
+    for (std::size_t slot : filled_) std::fill_n(&slots_[slot], kNodesPerSlot, -1);
     filled_.clear();
-    return found;
+    return cost;
 }

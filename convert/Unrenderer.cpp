@@ -17,8 +17,7 @@ SourceFound Unrenderer::unrender(const unsigned char* output, std::size_t length
 void Unrenderer::unrender(const unsigned char* output, std::size_t length, SourceFound& found) {
     found.exact = found.gaveUp = false;
     found.unexplained = 0;
-    if (guessSource(output, length, found.source, nullptr) &&
-        mendByWords(output, length, found.source)) {
+    if (guessSource(output, length, found.source) && settleByWords(output, length, found)) {
         found.exact = true;
         return;
     }
@@ -32,12 +31,16 @@ void Unrenderer::unrender(const unsigned char* output, std::size_t length, Sourc
     }
 }
 
-// The common case: one token per output byte, the first guess at each. starts, when
-// given, gets where each output byte's source starts, and the source's end last.
-bool Unrenderer::guessSource(const unsigned char* output, std::size_t length, std::string& source,
-                             std::vector<std::size_t>* starts) {
+// The first guess: one token per output byte, at each the first piece that can stand
+// there after the letters before it. Where the guess renders back, it is the rule's
+// answer unless the bytes it reads as undefined could be explained another way, or the
+// tokenizer would cut its source into other tokens: those bytes are marked unsure.
+bool Unrenderer::guessSource(const unsigned char* output, std::size_t length, std::string& source) {
     // Written whole guesses at a time into a buffer that only grows.
     if (guessed_.size() < length * kFieldCapacity) guessed_.resize(length * kFieldCapacity);
+    sourceStarts_.resize(length + 1);
+    shapes_.resize(length);
+    unsure_.resize(length);
     char* const begin = guessed_.data();
     char* to = begin;
     bool joinsOn = false;  // the letter before may join the next one
@@ -48,44 +51,60 @@ bool Unrenderer::guessSource(const unsigned char* output, std::size_t length, st
         std::uint8_t after = forms_.joinsOnAfter(output[i]);
         if (after == 3) after = guess.joinsOn;
         if (after != 2) joinsOn = after != 0;
-        if (starts != nullptr) (*starts)[i] = static_cast<std::size_t>(to - begin);
+        sourceStarts_[i] = static_cast<std::size_t>(to - begin);
+        shapes_[i] = guess.shape;
+        unsure_[i] = guess.doubtful;
         std::memcpy(to, guess.source, kFieldCapacity);
         to += guess.sourceLength;
     }
     source.assign(begin, to);
-    if (starts != nullptr) (*starts)[length] = source.size();
+    sourceStarts_[length] = source.size();
+    markMiscut(length, source);
     return true;
 }
 
-// Where the first guess does not render back, the search settles the word it went wrong
-// in: bytes that separate words keep a wrong guess, and its effects, inside its word.
-bool Unrenderer::mendByWords(const unsigned char* output, std::size_t length, std::string& source) {
-    std::size_t lastMended = length + 1;
-    for (bool mapped = false;; mapped = true) {
+// A guess whose source the tokenizer cuts otherwise (a longer source, a context) is not
+// a reading of the source at all, even where it happens to render back.
+void Unrenderer::markMiscut(std::size_t length, const std::string& source) {
+    const Text text{reinterpret_cast<const unsigned char*>(source.data()), source.size()};
+    for (std::size_t i = 0; i < length; ++i) {
+        const Token cut = engine_.lookup().at(text, sourceStarts_[i]);
+        if (cut.shape != shapes_[i] || cut.length != sourceStarts_[i + 1] - sourceStarts_[i]) unsure_[i] = 1;
+    }
+}
+
+// Bytes that separate words keep each word's reading, and its rule, to itself: the
+// search settles each word that does not render back or holds an unsure byte, from the
+// first on, and the guess stands for the others.
+bool Unrenderer::settleByWords(const unsigned char* output, std::size_t length, SourceFound& found) {
+    std::string& source = found.source;
+    for (std::size_t settled = 0;;) {
         std::size_t differsAt = 0;
-        if (rendersTo(source, output, length, differsAt)) return true;
-        if (!mapped) {  // where each byte's source starts, found again only when needed
-            sourceStarts_.resize(length + 1);
-            guessSource(output, length, source, &sourceStarts_);
+        const bool same = rendersTo(source, output, length, differsAt);
+        std::size_t at = length;
+        for (std::size_t i = settled; i < length && at == length; ++i)
+            if (unsure_[i]) at = i;
+        if (!same) {
+            std::size_t differs = std::min(differsAt, length - 1);
+            // A separating byte shows itself: the word before it went wrong.
+            if (forms_.separates(output[differs]) && differs > 0) --differs;
+            if (differs < settled || forms_.separates(output[differs])) return false;
+            at = std::min(at, differs);
         }
-        std::size_t at = std::min(differsAt, length - 1);
-        if (length == 0 || forms_.separates(output[at])) {
-            if (at == 0) return false;
-            --at;  // a separating byte shows itself: the word before it went wrong
-        }
+        if (at == length) return same;
         std::size_t begin = at, end = at + 1;
         while (begin > 0 && !forms_.separates(output[begin - 1])) --begin;
         while (end < length && !forms_.separates(output[end])) ++end;
-        if (begin == lastMended) return false;  // mended already: the search could not help
-        lastMended = begin;
-        SourceFound word = search_.find(output + begin, end - begin);
+        SourceFound word = search_.find(output + begin, end - begin, begin == 0, end == length);
         if (!word.exact) return false;
+        found.gaveUp = found.gaveUp || word.gaveUp;
         const std::size_t from = sourceStarts_[begin], to = sourceStarts_[end];
         source.replace(from, to - from, word.source);
         const std::ptrdiff_t grown = static_cast<std::ptrdiff_t>(word.source.size()) -
                                      static_cast<std::ptrdiff_t>(to - from);
         for (std::size_t i = end; i <= length; ++i)
             sourceStarts_[i] = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(sourceStarts_[i]) + grown);
+        settled = end;
     }
 }
 

@@ -1,7 +1,8 @@
-// From rendered output back to a source text: the inverse of RenderEngine::encode. Most
-// output bytes stand for one token each; where that first guess does not render back,
-// SourceSearch finds the source of the word, or of the whole line. Every source it calls
-// exact has been rendered again and gives the output byte for byte.
+// From rendered output back to a source text: the inverse of RenderEngine::encode, by
+// the rule SourceSearch states. Most output bytes stand for one token each; a first guess
+// reads them so, and is kept where it is provably what the rule chooses. Elsewhere the
+// search settles each word that needs it, or the whole line. Every source called exact
+// has been rendered again and gives the output byte for byte.
 #pragma once
 
 #include <cstddef>
@@ -9,8 +10,8 @@
 #include <vector>
 
 #include "convert/OutputForms.h"
-#include "render/engine/RenderEngine.h"
 #include "convert/SourceSearch.h"
+#include "render/engine/RenderEngine.h"
 
 class Unrenderer {
 public:
@@ -26,9 +27,9 @@ public:
     void unrender(const unsigned char* output, std::size_t length, SourceFound& found);
 
 private:
-    bool guessSource(const unsigned char* output, std::size_t length, std::string& source,
-                     std::vector<std::size_t>* starts);
-    bool mendByWords(const unsigned char* output, std::size_t length, std::string& source);
+    bool guessSource(const unsigned char* output, std::size_t length, std::string& source);
+    void markMiscut(std::size_t length, const std::string& source);
+    bool settleByWords(const unsigned char* output, std::size_t length, SourceFound& found);
     // Whether source renders to output; otherwise where the rendering first differs.
     bool rendersTo(const std::string& source, const unsigned char* output, std::size_t length,
                    std::size_t& differsAt);
@@ -38,5 +39,9 @@ private:
     SourceSearch search_;
     std::vector<char> guessed_;
     std::vector<char> rendered_;
-    std::vector<std::size_t> sourceStarts_;  // by output byte, of the first guess
+    // By output byte, of the first guess: where its source starts (the end last), its
+    // token's shape, and whether the rule may read it otherwise.
+    std::vector<std::size_t> sourceStarts_;
+    std::vector<const Shape*> shapes_;
+    std::vector<char> unsure_;
 };

@@ -4,6 +4,7 @@
 // renderings that come back in both directions of writing.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "cli/Command.h"
@@ -19,6 +20,10 @@ const char kLettersRightToLeft[] =
     "\\qfm 02\r\n\\rtl\r\n\\ch 98 > { 66, 67, 68, 69 }\r\n\\End-of-file\r\n";
 const char kCollision[] =
     "\\qfm 02\r\n\\ch 98 > { 66, 67, 68, 69 }\r\n\\ch 99 > { 66, 71, 72, 73 }\r\n\\End-of-file\r\n";
+// b and m with four forms each, and a kashida (_) that shows one glyph (-) in all four.
+const char kKashida[] =
+    "\\qfm 02\r\n\\ch 98 > { 66, 67, 68, 69 }\r\n\\ch 109 > { 77, 78, 79, 80 }\r\n"
+    "\\ch 95 > { 45, 45, 45, 45 }\r\n\\End-of-file\r\n";
 // Code page bytes: beh (0xC8) shows B; 0xAA, which cp1253 leaves undefined, shows C.
 const char kCodePage[] = "\\qfm 02\r\n\\ch 200 > 66\r\n\\ch 170 > 67\r\n\\End-of-file\r\n";
 
@@ -83,6 +88,10 @@ TEST_F(QfmUnrender, TurnsEachLineBackIntoItsSource) {
          "xxbb" EOL, "IN:1:2: no source renders to this\n"},
         {"no source after a prefix", kLetters, {"--prefix", "> "}, "> xbx\n", 1, "> xbx" EOL,
          "IN:1:4: no source renders to this\n"},
+        // N is a byte no definition matches, so it could stand for itself; m's final form
+        // explains it, as the kashida before it joins on.
+        {"after a one-glyph kashida, the letter it joins", kKashida, {}, "D-N\nD-P-N\nO-\n", 0,
+         "b_m" EOL "b_m_m" EOL "m_" EOL, ""},
         {"a source in UTF-8", kCodePage, {"--encoding", "cp1256"}, "B\n", 0, "\xD8\xA8" EOL, ""},
         {"a source the code page cannot say", kCodePage, {"--encoding", "cp1253"}, "C\n", 1,
          "\xAA" EOL, "IN:1:1: byte 0xAA (170) is not defined in cp1253\n"},
@@ -127,7 +136,13 @@ TEST_F(QfmUnrender, RenderOfTheUnrenderedIsTheRendering) {
             const std::string again = folder.file("again.txt", "");
             ASSERT_EQ(runQfmCaptured({"render", def, textPath, rendered}, folder).status, 0);
             QfmResult unrendered = runQfmCaptured({"unrender", def, rendered, back}, folder);
-            ASSERT_EQ(unrendered.status, 0) << unrendered.err << description;
+            // Descriptions this wild may take the search past its bounds; every line must
+            // still come back, and only such lines may be reported.
+            std::istringstream reports(unrendered.err);
+            for (std::string report; std::getline(reports, report);)
+                EXPECT_NE(report.find(": the search gave up before the rule could choose"), std::string::npos)
+                    << report << "\n" << description;
+            ASSERT_EQ(unrendered.status, unrendered.err.empty() ? 0 : 1);
             ASSERT_EQ(runQfmCaptured({"render", def, back, again}, folder).status, 0);
             ASSERT_EQ(readBytes(again), readBytes(rendered)) << "round " << round << "\n" << description;
         }
