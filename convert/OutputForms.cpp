@@ -37,17 +37,16 @@ bool showsLinkedOn(const FormPiece& piece) {
     return false;
 }
 
-OutputForms::Guess guessOf(const FormPiece& piece, const std::vector<const FormPiece*>& others) {
+OutputForms::Guess guessOf(const FormPiece& piece, const TokenLookup& lookup) {
     OutputForms::Guess guess{};
     std::memcpy(guess.source, piece.source, kFieldCapacity);
-    guess.shape = piece.shape;
     guess.sourceLength = piece.sourceLength;
     // Any letter can join on in the states that say so: a letter that joins the previous
     // one only does when it shows its word-initial form with connectsNext.
     guess.joinsOn = piece.joining == Joining::T ? 2 : showsLinkedOn(piece) ? 1 : 0;
-    guess.doubtful = piece.undefined &&
-                     std::any_of(others.begin(), others.end(),
-                                 [](const FormPiece* other) { return !other->undefined; });
+    guess.undefined = piece.undefined;
+    guess.cutAlone = piece.sourceLength == 1 &&
+                     lookup.decidedAlone(static_cast<unsigned char>(piece.source[0])) == piece.shape;
     return guess;
 }
 
@@ -89,8 +88,11 @@ OutputForms::OutputForms(const DefinitionTable& table, const TokenLookup& lookup
     for (bool joinsOn : {false, true})
         for (bool wordEnds : {false, true})
             for (unsigned byte = 0; byte < 256; ++byte)
-                if (const FormPiece* piece = firstFitting(singleByte_[byte], joinsOn, wordEnds))
-                    guess_[(joinsOn * 2u + wordEnds) << 8 | byte] = guessOf(*piece, singleByte_[byte]);
+                if (const FormPiece* piece = firstFitting(singleByte_[byte], joinsOn, wordEnds)) {
+                    const unsigned index = guessIndex(static_cast<unsigned char>(byte), joinsOn, wordEnds);
+                    guess_[index] = guessOf(*piece, lookup);
+                    guessShapes_[index] = piece->shape;
+                }
     for (unsigned byte = 0; byte < 256; ++byte) {
         const std::uint8_t first = guess(static_cast<unsigned char>(byte), false, false).joinsOn;
         bool same = true;
@@ -99,6 +101,25 @@ OutputForms::OutputForms(const DefinitionTable& table, const TokenLookup& lookup
                 same = same && guess(static_cast<unsigned char>(byte), joinsOn, wordEnds).joinsOn == first;
         joinsOnAfter_[byte] = same ? first : 3;
     }
+    tellWhatMayStand();
+}
+
+// Without tokens that show nothing, a byte's token is one of its single-byte pieces, and
+// a letter links back only to the letter the byte before shows, so the bytes around a
+// place rule some forms out whatever the guess made of them. A token that shows nothing
+// may stand anywhere, and then every definition may.
+void OutputForms::tellWhatMayStand() {
+    const bool anywhere = !deleting_.empty();
+    for (unsigned byte = 0; byte < 256; ++byte)
+        for (const FormPiece* piece : singleByte_[byte])
+            mayLinkOn_[byte] = mayLinkOn_[byte] || piece->joining == Joining::T || showsLinkedOn(*piece);
+    for (bool linkFromBefore : {false, true})
+        for (bool wordEnds : {false, true})
+            for (unsigned byte = 0; byte < 256; ++byte)
+                for (const FormPiece* piece : singleByte_[byte])
+                    if (!piece->undefined && (anywhere || ((linkFromBefore || !piece->onlyLinkedBack) &&
+                                                           (!wordEnds || !piece->onlyLinkedOn))))
+                        mayBeDefined_[(linkFromBefore * 2u + wordEnds) << 8 | byte] = true;
 }
 
 // One piece per output of the definition: a token shows the same bytes in all the states

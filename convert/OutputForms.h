@@ -61,20 +61,34 @@ public:
     // runs over every output byte.
     struct alignas(16) Guess {
         char source[kFieldCapacity];
-        const Shape* shape;
         std::uint8_t sourceLength;  // 0: the byte has no single-byte pieces
         std::uint8_t joinsOn;       // after it: 0 or 1, or 2 for unchanged (transparent)
-        // An undefined byte where a definition could show the byte in other surroundings:
-        // another reading of the words around it may explain it.
-        bool doubtful;
+        bool undefined;             // the byte standing for itself
+        bool cutAlone;              // its source is cut so wherever it stands
     };
     const Guess& guess(unsigned char byte, bool joinsOn, bool wordEnds) const {
-        return guess_[(joinsOn * 2u + wordEnds) << 8 | byte];
+        return guess_[guessIndex(byte, joinsOn, wordEnds)];
     }
+    static unsigned guessIndex(unsigned char byte, bool joinsOn, bool wordEnds) {
+        return (joinsOn * 2u + wordEnds) << 8 | byte;
+    }
+    // The shape of the guess at that index, kept apart so that the table stays small.
+    const Shape* guessShape(unsigned index) const { return guessShapes_[index]; }
     // Guess::joinsOn when every guess at the byte has the same; 3 when it depends on the
     // guess. Known without the guess, it keeps the guesses of a line from waiting on
     // each other.
     std::uint8_t joinsOnAfter(unsigned char byte) const { return joinsOnAfter_[byte]; }
+
+    // Whether some definition may show byte at a place, whatever the tokens before it:
+    // linkFromBefore, the byte before may be shown by a letter linked on (see mayLinkOn);
+    // wordEnds, the next byte separates or the line ends. Where no definition can, an
+    // undefined byte there is the rule's reading.
+    bool mayBeDefined(unsigned char byte, bool linkFromBefore, bool wordEnds) const {
+        return mayBeDefined_[(linkFromBefore * 2u + wordEnds) << 8 | byte];
+    }
+    // Whether a token showing byte may leave the next letter linked back: a letter shown
+    // linked on, or a transparent token that passes its letter's link on.
+    bool mayLinkOn(unsigned char byte) const { return mayLinkOn_[byte]; }
 
     // Whether byte, shown by itself, always ends a word and keeps the tokens on its two
     // sides apart: an undefined byte that no definition has in its source or contexts.
@@ -106,6 +120,7 @@ private:
     void addDeleting(const Shape& shape, const char* source, std::size_t sourceLength,
                      std::uint16_t states);
     void numberPieces();
+    void tellWhatMayStand();
     std::uint32_t child(std::uint32_t node, unsigned char byte) const;
 
     std::vector<FormPiece> pieces_;
@@ -114,9 +129,12 @@ private:
     std::array<std::uint32_t, 256> rootChildren_{};
     std::array<std::vector<const FormPiece*>, 256> singleByte_;
     Guess guess_[4 * 256] = {};  // by joinsOn, wordEnds and the byte
+    std::array<const Shape*, 4 * 256> guessShapes_{};
     std::array<std::uint8_t, 256> joinsOnAfter_{};
     std::size_t lookBehind_ = 0;
     std::size_t lookAhead_ = 1;
     std::array<std::uint8_t, 256> lookAheadFrom_{};
     std::array<bool, 256> separates_{};
+    std::array<bool, 4 * 256> mayBeDefined_{};  // by linkFromBefore, wordEnds and the byte
+    std::array<bool, 256> mayLinkOn_{};
 };

@@ -17,7 +17,7 @@ SourceFound Unrenderer::unrender(const unsigned char* output, std::size_t length
 void Unrenderer::unrender(const unsigned char* output, std::size_t length, SourceFound& found) {
     found.exact = found.gaveUp = false;
     found.unexplained = 0;
-    if (guessSource(output, length, found.source) && settleByWords(output, length, found)) {
+    if (guessSource(output, length, found.source, nullptr) && settleByWords(output, length, found)) {
         found.exact = true;
         return;
     }
@@ -35,42 +35,50 @@ void Unrenderer::unrender(const unsigned char* output, std::size_t length, Sourc
 // there after the letters before it. Where the guess renders back, it is the rule's
 // answer unless the bytes it reads as undefined could be explained another way, or the
 // tokenizer would cut its source into other tokens: those bytes are marked unsure.
-bool Unrenderer::guessSource(const unsigned char* output, std::size_t length, std::string& source) {
+// starts, when given, gets where each output byte's source starts, and the end last.
+bool Unrenderer::guessSource(const unsigned char* output, std::size_t length, std::string& source,
+                             std::vector<std::size_t>* starts) {
     // Written whole guesses at a time into a buffer that only grows.
     if (guessed_.size() < length * kFieldCapacity) guessed_.resize(length * kFieldCapacity);
-    sourceStarts_.resize(length + 1);
-    shapes_.resize(length);
-    unsure_.resize(length);
+    cuts_.clear();
+    unsure_.clear();
     char* const begin = guessed_.data();
     char* to = begin;
     bool joinsOn = false;  // the letter before may join the next one
     for (std::size_t i = 0; i < length; ++i) {
         const bool wordEnds = i + 1 == length || forms_.separates(output[i + 1]);
+        const unsigned index = OutputForms::guessIndex(output[i], joinsOn, wordEnds);
         const OutputForms::Guess& guess = forms_.guess(output[i], joinsOn, wordEnds);
         if (guess.sourceLength == 0) return false;
         std::uint8_t after = forms_.joinsOnAfter(output[i]);
         if (after == 3) after = guess.joinsOn;
         if (after != 2) joinsOn = after != 0;
-        sourceStarts_[i] = static_cast<std::size_t>(to - begin);
-        shapes_[i] = guess.shape;
-        unsure_[i] = guess.doubtful;
+        const auto start = static_cast<std::size_t>(to - begin);
+        if (starts != nullptr) (*starts)[i] = start;
+        if (!guess.cutAlone) cuts_.push_back({i, start, guess.sourceLength, index});
+        if (guess.undefined &&
+            forms_.mayBeDefined(output[i], i > 0 && forms_.mayLinkOn(output[i - 1]), wordEnds))
+            unsure_.push_back(i);
         std::memcpy(to, guess.source, kFieldCapacity);
         to += guess.sourceLength;
     }
     source.assign(begin, to);
-    sourceStarts_[length] = source.size();
-    markMiscut(length, source);
+    if (starts != nullptr) (*starts)[length] = source.size();
+    markMiscut(source);
     return true;
 }
 
 // A guess whose source the tokenizer cuts otherwise (a longer source, a context) is not
 // a reading of the source at all, even where it happens to render back.
-void Unrenderer::markMiscut(std::size_t length, const std::string& source) {
+void Unrenderer::markMiscut(const std::string& source) {
     const Text text{reinterpret_cast<const unsigned char*>(source.data()), source.size()};
-    for (std::size_t i = 0; i < length; ++i) {
-        const Token cut = engine_.lookup().at(text, sourceStarts_[i]);
-        if (cut.shape != shapes_[i] || cut.length != sourceStarts_[i + 1] - sourceStarts_[i]) unsure_[i] = 1;
+    const std::size_t unsureBefore = unsure_.size();
+    for (const Cut& guessed : cuts_) {
+        const Token cut = engine_.lookup().at(text, guessed.start);
+        if (cut.shape != forms_.guessShape(guessed.guess) || cut.length != guessed.length)
+            unsure_.push_back(guessed.at);
     }
+    if (unsure_.size() > unsureBefore) std::sort(unsure_.begin(), unsure_.end());
 }
 
 // Bytes that separate words keep each word's reading, and its rule, to itself: the
@@ -78,12 +86,12 @@ void Unrenderer::markMiscut(std::size_t length, const std::string& source) {
 // first on, and the guess stands for the others.
 bool Unrenderer::settleByWords(const unsigned char* output, std::size_t length, SourceFound& found) {
     std::string& source = found.source;
+    std::size_t nextUnsure = 0;
     for (std::size_t settled = 0;;) {
         std::size_t differsAt = 0;
         const bool same = rendersTo(source, output, length, differsAt);
-        std::size_t at = length;
-        for (std::size_t i = settled; i < length && at == length; ++i)
-            if (unsure_[i]) at = i;
+        while (nextUnsure < unsure_.size() && unsure_[nextUnsure] < settled) ++nextUnsure;
+        std::size_t at = nextUnsure < unsure_.size() ? unsure_[nextUnsure] : length;
         if (!same) {
             std::size_t differs = std::min(differsAt, length - 1);
             // A separating byte shows itself: the word before it went wrong.
@@ -92,6 +100,11 @@ bool Unrenderer::settleByWords(const unsigned char* output, std::size_t length, 
             at = std::min(at, differs);
         }
         if (at == length) return same;
+        if (settled == 0) {  // where each byte's source starts, found only when needed
+            sourceStarts_.resize(length + 1);
+            std::string again;
+            guessSource(output, length, again, &sourceStarts_);
+        }
         std::size_t begin = at, end = at + 1;
         while (begin > 0 && !forms_.separates(output[begin - 1])) --begin;
         while (end < length && !forms_.separates(output[end])) ++end;

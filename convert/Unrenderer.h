@@ -27,8 +27,9 @@ public:
     void unrender(const unsigned char* output, std::size_t length, SourceFound& found);
 
 private:
-    bool guessSource(const unsigned char* output, std::size_t length, std::string& source);
-    void markMiscut(std::size_t length, const std::string& source);
+    bool guessSource(const unsigned char* output, std::size_t length, std::string& source,
+                     std::vector<std::size_t>* starts);
+    void markMiscut(const std::string& source);
     bool settleByWords(const unsigned char* output, std::size_t length, SourceFound& found);
     // Whether source renders to output; otherwise where the rendering first differs.
     bool rendersTo(const std::string& source, const unsigned char* output, std::size_t length,
@@ -39,9 +40,15 @@ private:
     SourceSearch search_;
     std::vector<char> guessed_;
     std::vector<char> rendered_;
-    // By output byte, of the first guess: where its source starts (the end last), its
-    // token's shape, and whether the rule may read it otherwise.
-    std::vector<std::size_t> sourceStarts_;
-    std::vector<const Shape*> shapes_;
-    std::vector<char> unsure_;
+    // Of the first guess: the tokens whose cut the bytes around them decide, and the
+    // output bytes (in order) that the rule may read otherwise.
+    struct Cut {
+        std::size_t at;  // the output byte
+        std::size_t start;
+        std::size_t length;
+        unsigned guess;  // its index in the guesses' table
+    };
+    std::vector<Cut> cuts_;
+    std::vector<std::size_t> unsure_;
+    std::vector<std::size_t> sourceStarts_;  // by output byte, the end last; found when needed
 };

@@ -33,6 +33,10 @@ public:
         return search(text, position);
     }
 
+    // The token's shape wherever byte stands, when the byte alone decides it (its token
+    // is then one byte long); nullptr when the bytes around it decide.
+    const Shape* decidedAlone(unsigned char byte) const { return byByte_[byte]; }
+
     // The index in the table of the definition whose shape this is; nothing for the shape
     // of an undefined byte.
     std::optional<std::size_t> recordOf(const Shape& shape) const;
