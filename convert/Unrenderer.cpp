@@ -38,30 +38,43 @@ void Unrenderer::unrender(const unsigned char* output, std::size_t length, Sourc
 // starts, when given, gets where each output byte's source starts, and the end last.
 bool Unrenderer::guessSource(const unsigned char* output, std::size_t length, std::string& source,
                              std::vector<std::size_t>* starts) {
-    // Written whole guesses at a time into a buffer that only grows.
+    // Written whole guesses at a time into buffers that only grow; what the guess notes
+    // is written at every byte and counted only where it holds, as a branch there would
+    // be taken at random.
     if (guessed_.size() < length * kFieldCapacity) guessed_.resize(length * kFieldCapacity);
-    cuts_.clear();
-    unsure_.clear();
+    if (cuts_.size() < length) cuts_.resize(length);
+    if (unsure_.size() < 2 * length) unsure_.resize(2 * length);  // a byte may be unsure twice
+    // Locals, not members: the source is written through a char pointer, which could
+    // alias any member and would make the compiler reload them at every byte.
+    Cut* const cuts = cuts_.data();
+    std::uint32_t* const unsure = unsure_.data();
+    std::size_t cutCount = 0, unsureCount = 0;
     char* const begin = guessed_.data();
     char* to = begin;
     bool joinsOn = false;  // the letter before may join the next one
+    unsigned char before = 0;  // no piece shows byte 0, so none links on from it
     for (std::size_t i = 0; i < length; ++i) {
+        const unsigned char byte = output[i];
         const bool wordEnds = i + 1 == length || forms_.separates(output[i + 1]);
-        const unsigned index = OutputForms::guessIndex(output[i], joinsOn, wordEnds);
-        const OutputForms::Guess& guess = forms_.guess(output[i], joinsOn, wordEnds);
+        const unsigned index = OutputForms::guessIndex(byte, joinsOn, wordEnds);
+        const OutputForms::Guess& guess = forms_.guess(byte, joinsOn, wordEnds);
         if (guess.sourceLength == 0) return false;
-        std::uint8_t after = forms_.joinsOnAfter(output[i]);
+        std::uint8_t after = forms_.joinsOnAfter(byte);
         if (after == 3) after = guess.joinsOn;
         if (after != 2) joinsOn = after != 0;
         const auto start = static_cast<std::size_t>(to - begin);
         if (starts != nullptr) (*starts)[i] = start;
-        if (!guess.cutAlone) cuts_.push_back({i, start, guess.sourceLength, index});
-        if (guess.undefined &&
-            forms_.mayBeDefined(output[i], i > 0 && forms_.mayLinkOn(output[i - 1]), wordEnds))
-            unsure_.push_back(i);
+        cuts[cutCount] = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(start),
+                          static_cast<std::uint16_t>(index), guess.sourceLength};
+        cutCount += !guess.cutAlone;
+        unsure[unsureCount] = static_cast<std::uint32_t>(i);
+        unsureCount += guess.undefined & forms_.mayBeDefined(byte, forms_.mayLinkOn(before), wordEnds);
         std::memcpy(to, guess.source, kFieldCapacity);
         to += guess.sourceLength;
+        before = byte;
     }
+    cutCount_ = cutCount;
+    unsureCount_ = unsureCount;
     source.assign(begin, to);
     if (starts != nullptr) (*starts)[length] = source.size();
     markMiscut(source);
@@ -72,13 +85,14 @@ bool Unrenderer::guessSource(const unsigned char* output, std::size_t length, st
 // a reading of the source at all, even where it happens to render back.
 void Unrenderer::markMiscut(const std::string& source) {
     const Text text{reinterpret_cast<const unsigned char*>(source.data()), source.size()};
-    const std::size_t unsureBefore = unsure_.size();
-    for (const Cut& guessed : cuts_) {
+    const std::size_t unsureBefore = unsureCount_;
+    for (std::size_t k = 0; k < cutCount_; ++k) {
+        const Cut& guessed = cuts_[k];
         const Token cut = engine_.lookup().at(text, guessed.start);
         if (cut.shape != forms_.guessShape(guessed.guess) || cut.length != guessed.length)
-            unsure_.push_back(guessed.at);
+            unsure_[unsureCount_++] = guessed.at;
     }
-    if (unsure_.size() > unsureBefore) std::sort(unsure_.begin(), unsure_.end());
+    if (unsureCount_ > unsureBefore) std::sort(unsure_.begin(), unsure_.begin() + static_cast<std::ptrdiff_t>(unsureCount_));
 }
 
 // Bytes that separate words keep each word's reading, and its rule, to itself: the
@@ -90,8 +104,8 @@ bool Unrenderer::settleByWords(const unsigned char* output, std::size_t length, 
     for (std::size_t settled = 0;;) {
         std::size_t differsAt = 0;
         const bool same = rendersTo(source, output, length, differsAt);
-        while (nextUnsure < unsure_.size() && unsure_[nextUnsure] < settled) ++nextUnsure;
-        std::size_t at = nextUnsure < unsure_.size() ? unsure_[nextUnsure] : length;
+        while (nextUnsure < unsureCount_ && unsure_[nextUnsure] < settled) ++nextUnsure;
+        std::size_t at = nextUnsure < unsureCount_ ? unsure_[nextUnsure] : length;
         if (!same) {
             std::size_t differs = std::min(differsAt, length - 1);
             // A separating byte shows itself: the word before it went wrong.
@@ -129,7 +143,8 @@ bool Unrenderer::rendersTo(const std::string& source, const unsigned char* outpu
         differsAt = length ? length - 1 : 0;
         return false;
     }
-    if (source.find('\n') != std::string::npos || source.find('\0') != std::string::npos) return false;
+    // No piece's source holds a line break or a zero byte: a source made of pieces needs
+    // no look for them.
     // Room to see a longer rendering; the buffer only grows. Forms hold no zero byte, so
     // the rendering is exact when it agrees up to length and ends there.
     if (rendered_.size() < length + 2) rendered_.resize(length + 2);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,13 +43,16 @@ private:
     std::vector<char> rendered_;
     // Of the first guess: the tokens whose cut the bytes around them decide, and the
     // output bytes (in order) that the rule may read otherwise.
+    // Written at every byte, so kept small; a line is far shorter than 4 GB.
     struct Cut {
-        std::size_t at;  // the output byte
-        std::size_t start;
-        std::size_t length;
-        unsigned guess;  // its index in the guesses' table
+        std::uint32_t at;  // the output byte
+        std::uint32_t start;
+        std::uint16_t guess;  // its index in the guesses' table
+        std::uint8_t length;
     };
     std::vector<Cut> cuts_;
-    std::vector<std::size_t> unsure_;
+    std::vector<std::uint32_t> unsure_;
+    std::size_t cutCount_ = 0;
+    std::size_t unsureCount_ = 0;
     std::vector<std::size_t> sourceStarts_;  // by output byte, the end last; found when needed
 };
