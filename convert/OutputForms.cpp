@@ -44,7 +44,6 @@ OutputForms::Guess guessOf(const FormPiece& piece, const TokenLookup& lookup) {
     // Any letter can join on in the states that say so: a letter that joins the previous
     // one only does when it shows its word-initial form with connectsNext.
     guess.joinsOn = piece.joining == Joining::T ? 2 : showsLinkedOn(piece) ? 1 : 0;
-    guess.undefined = piece.undefined;
     guess.cutAlone = piece.sourceLength == 1 &&
                      lookup.decidedAlone(static_cast<unsigned char>(piece.source[0])) == piece.shape;
     return guess;
@@ -85,6 +84,7 @@ OutputForms::OutputForms(const DefinitionTable& table, const TokenLookup& lookup
         separates_[byte] = only.size() == 1 && only.front()->undefined &&
                            only.front()->shape->joining == Joining::U && !inDefinitions[byte];
     }
+    tellWhatMayStand();
     for (bool joinsOn : {false, true})
         for (bool wordEnds : {false, true})
             for (unsigned byte = 0; byte < 256; ++byte)
@@ -92,6 +92,10 @@ OutputForms::OutputForms(const DefinitionTable& table, const TokenLookup& lookup
                     const unsigned index = guessIndex(static_cast<unsigned char>(byte), joinsOn, wordEnds);
                     guess_[index] = guessOf(*piece, lookup);
                     guessShapes_[index] = piece->shape;
+                    const auto b = static_cast<unsigned char>(byte);
+                    if (piece->undefined)
+                        guess_[index].unsure = static_cast<std::uint8_t>(
+                            mayBeDefined(b, false, wordEnds) | mayBeDefined(b, true, wordEnds) << 1);
                 }
     for (unsigned byte = 0; byte < 256; ++byte) {
         const std::uint8_t first = guess(static_cast<unsigned char>(byte), false, false).joinsOn;
@@ -101,7 +105,6 @@ OutputForms::OutputForms(const DefinitionTable& table, const TokenLookup& lookup
                 same = same && guess(static_cast<unsigned char>(byte), joinsOn, wordEnds).joinsOn == first;
         joinsOnAfter_[byte] = same ? first : 3;
     }
-    tellWhatMayStand();
 }
 
 // Without tokens that show nothing, a byte's token is one of its single-byte pieces, and

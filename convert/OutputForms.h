@@ -63,8 +63,10 @@ public:
         char source[kFieldCapacity];
         std::uint8_t sourceLength;  // 0: the byte has no single-byte pieces
         std::uint8_t joinsOn;       // after it: 0 or 1, or 2 for unchanged (transparent)
-        bool undefined;             // the byte standing for itself
         bool cutAlone;              // its source is cut so wherever it stands
+        // The byte standing for itself where a definition may show it (mayBeDefined):
+        // bit 0 when the byte before cannot be shown linked on, bit 1 when it can.
+        std::uint8_t unsure;
     };
     const Guess& guess(unsigned char byte, bool joinsOn, bool wordEnds) const {
         return guess_[guessIndex(byte, joinsOn, wordEnds)];

@@ -68,7 +68,7 @@ bool Unrenderer::guessSource(const unsigned char* output, std::size_t length, st
                           static_cast<std::uint16_t>(index), guess.sourceLength};
         cutCount += !guess.cutAlone;
         unsure[unsureCount] = static_cast<std::uint32_t>(i);
-        unsureCount += guess.undefined & forms_.mayBeDefined(byte, forms_.mayLinkOn(before), wordEnds);
+        unsureCount += guess.unsure >> forms_.mayLinkOn(before) & 1;
         std::memcpy(to, guess.source, kFieldCapacity);
         to += guess.sourceLength;
         before = byte;
