@@ -53,11 +53,14 @@ OutputForms::Guess guessOf(const FormPiece& piece, const TokenLookup& lookup) {
 
 OutputForms::OutputForms(const DefinitionTable& table, const TokenLookup& lookup) : nodes_(1) {
     lookAheadFrom_.fill(1);
-    std::array<bool, 256> inDefinitions{};
+    // How many definitions hold each byte in their source or contexts.
+    std::array<std::uint32_t, 256> definitionsWith{};
     for (std::size_t record = 0; record < table.size(); ++record) {
         const CharDef& definition = table.at(record);
+        std::array<bool, 256> holds{};
         for (const char* field : {definition.source, definition.precededBy, definition.followedBy})
-            for (const char* p = field; *p != '\0'; ++p) inDefinitions[static_cast<unsigned char>(*p)] = true;
+            for (const char* p = field; *p != '\0'; ++p) holds[static_cast<unsigned char>(*p)] = true;
+        for (unsigned byte = 0; byte < 256; ++byte) definitionsWith[byte] += holds[byte];
     }
     for (std::size_t record = 0; record < table.size(); ++record) {
         if (!lookup.canMatch(record)) continue;  // never the token anywhere
@@ -67,7 +70,15 @@ OutputForms::OutputForms(const DefinitionTable& table, const TokenLookup& lookup
         lookAhead_ = std::max(lookAhead_, ahead);
         auto& from = lookAheadFrom_[static_cast<unsigned char>(definition.source[0])];
         from = static_cast<std::uint8_t>(std::max<std::size_t>(from, ahead));
-        if (fitsOnALine(definition.source)) addDefinition(definition, lookup.definitionShape(record));
+        if (!fitsOnALine(definition.source)) continue;
+        const std::size_t deletingBefore = deleting_.size();
+        addDefinition(definition, lookup.definitionShape(record));
+        if (lookup.definitionShape(record).joining != Joining::T || definition.precededBy[0] != '\0' ||
+            definition.followedBy[0] != '\0')
+            onlyInertDeleting_ = onlyInertDeleting_ && deleting_.size() == deletingBefore;
+        for (const char* p = definition.source; *p != '\0'; ++p)
+            if (definitionsWith[static_cast<unsigned char>(*p)] > 1)
+                onlyInertDeleting_ = onlyInertDeleting_ && deleting_.size() == deletingBefore;
     }
     for (unsigned byte = 1; byte < 256; ++byte) {
         auto b = static_cast<unsigned char>(byte);
@@ -82,7 +93,7 @@ OutputForms::OutputForms(const DefinitionTable& table, const TokenLookup& lookup
         for (std::uint32_t piece : nodes_[node].pieces) singleByte_[byte].push_back(&pieces_[piece]);
         const auto& only = singleByte_[byte];
         separates_[byte] = only.size() == 1 && only.front()->undefined &&
-                           only.front()->shape->joining == Joining::U && !inDefinitions[byte];
+                           only.front()->shape->joining == Joining::U && definitionsWith[byte] == 0;
     }
     tellWhatMayStand();
     for (bool joinsOn : {false, true})

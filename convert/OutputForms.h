@@ -99,6 +99,10 @@ public:
     // Tokens that show nothing in some states (an empty isolate form), a few of each
     // kind: the search puts them where a word must end or two letters must join.
     const std::vector<FormPiece>& deleting() const { return deleting_; }
+    // Whether every token that shows nothing is a transparent one whose bytes no other
+    // definition holds and which has no context: such a token changes no link and only
+    // keeps the tokens around it apart, which one of them does as well as several.
+    bool onlyInertDeleting() const { return onlyInertDeleting_; }
 
     // Bytes of context a token's decision can look at: before its start, and after its
     // start (source and following context together), at most and for a token starting
@@ -127,6 +131,7 @@ private:
 
     std::vector<FormPiece> pieces_;
     std::vector<FormPiece> deleting_;
+    bool onlyInertDeleting_ = true;
     std::vector<Node> nodes_;
     std::array<std::uint32_t, 256> rootChildren_{};
     std::array<std::vector<const FormPiece*>, 256> singleByte_;

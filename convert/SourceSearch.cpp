@@ -421,8 +421,8 @@ SourceFound SourceSearch::find(const unsigned char* output, std::size_t length, 
     atLineStart_ = atLineStart;
     atLineEnd_ = atLineEnd;
     SourceFound found;
-    if (forms_.deleting().empty()) {
-        searchWith(output, length, 0, found);
+    if (forms_.deleting().empty() || forms_.onlyInertDeleting()) {
+        searchWith(output, length, forms_.deleting().empty() ? 0 : 1, found);
         return found;
     }
     const std::uint64_t least = leastCover(output, length);

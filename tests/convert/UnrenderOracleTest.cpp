@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr char kSourceBytes[] = "abc~ \xff";
+constexpr char kSourceBytes[] = "abc~x \xff";
 constexpr char kFormBytes[] = "ABC1";
 constexpr std::size_t kLongestSource = 4;
 
@@ -35,6 +35,9 @@ public:
         if (pick(3) == 0) lines.push_back("\\define_diacr " + some(kSourceBytes, 1, 2));
         if (pick(4) == 0) lines.push_back("\\define_char4 " + some(kSourceBytes, 1, 2));
         for (int n = 2 + pick(7); n > 0; --n) lines.push_back(definition());
+        // A mark that shows nothing and that no other definition holds, as a layout
+        // without marks drops them.
+        if (pick(3) == 0) lines.push_back("\\ch 120 > { 0 }");
         return lines;
     }
 
