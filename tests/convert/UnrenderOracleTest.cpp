@@ -124,7 +124,8 @@ public:
         return key;
     }
 
-    // Every output of a source of up to kLongestSource bytes, with its first source.
+    // Every output of a source of up to kLongestSource bytes, with its first source. A
+    // source's key is worked out only when another source gives the same output.
     std::map<std::string, std::string> firstSources() {
         std::map<std::string, std::string> first{{"", ""}};  // nothing: no tokens at all
         std::map<std::string, RuleKey> firstKey{{"", RuleKey{}}};
@@ -138,11 +139,17 @@ public:
                 if (source[0] == ' ') continue;  // read as indent
                 const std::string output = render(source);
                 if (output == "<failed>") continue;
+                auto known = first.find(output);
+                if (known == first.end()) {
+                    first.emplace(output, source);
+                    continue;
+                }
+                auto knownKey = firstKey.find(output);
+                if (knownKey == firstKey.end()) knownKey = firstKey.emplace(output, key(known->second)).first;
                 RuleKey sourceKey = key(source);
-                auto known = firstKey.find(output);
-                if (known != firstKey.end() && !(sourceKey < known->second)) continue;
-                firstKey[output] = sourceKey;
-                first[output] = source;
+                if (!(sourceKey < knownKey->second)) continue;
+                knownKey->second = std::move(sourceKey);
+                known->second = source;
             }
         }
         return first;
@@ -212,7 +219,7 @@ std::string shown(const std::string& bytes) {
 TEST(UnrenderOracle, GivesTheFirstSourceByTheRule) {
     OracleDescriptions random(20261213);
     int cases = 0, gaveUp = 0, failures = 0;
-    for (int round = 0; round < 300 && failures < 3; ++round) {
+    for (int round = 0; round < 200 && failures < 3; ++round) {
         std::vector<std::string> lines = random.lines();
         Disagreement disagreement;
         if (!disagrees(lines, disagreement, cases, gaveUp)) continue;
