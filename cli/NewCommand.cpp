@@ -61,13 +61,13 @@ bool parseFont(const std::string& text, std::int32_t defaultSize, FontChoice& fo
     while (!font.face.empty() && font.face.back() == ' ') font.face.pop_back();
     font.size = defaultSize;
     if (comma != std::string::npos) {
-        const std::string size = text.substr(comma + 1);
+        std::string size = text.substr(comma + 1);
+        size.erase(0, size.find_first_not_of(' '));
+        while (!size.empty() && size.back() == ' ') size.pop_back();
         char* end = nullptr;
         errno = 0;
         const long value = std::strtol(size.c_str(), &end, 10);
-        while (end != nullptr && *end == ' ') ++end;
-        if (size.find_first_not_of(' ') == std::string::npos || *end != '\0' || errno != 0 ||
-            value < 1 || value > 999) {
+        if (size.empty() || *end != '\0' || errno != 0 || value < 1 || value > 999) {
             problem = "font size '" + size + "' is not a number from 1 to 999";
             return false;
         }
@@ -119,7 +119,8 @@ std::unique_ptr<GlyphLayout> openLayout(const std::string& name, CommandIo& io) 
     for (const MappingProblem& problem : table.problems)
         std::fprintf(io.err, "%s:%ld: %s\n", name.c_str(), problem.line, problem.text.c_str());
     if (!table.problems.empty()) return nullptr;
-    return std::make_unique<GlyphLayout>(tableLayout(table, name));
+    // The draft names the table by its file name: the folder it was in is no part of it.
+    return std::make_unique<GlyphLayout>(tableLayout(table, std::filesystem::path(name).filename().string()));
 }
 
 int writeDraft(Draft& draft, const ParsedArguments& parsed, CommandIo& io) {
