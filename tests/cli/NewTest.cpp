@@ -74,15 +74,8 @@ const DraftCase kCases[] = {
     {"another character at another code", "\\ch 161 > 176 | arabic comma", {}},
 };
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = text.find("\r\n", at);
-        lines.push_back(text.substr(at, end - at));
-        at = end == std::string::npos ? text.size() : end + 2;
-    }
-    return lines;
-}
+// A written description's lines.
+std::vector<std::string> linesOf(const std::string& text) { return splitLines(text, "\r\n"); }
 
 // The comment lines right above the definition line, "# " left off.
 std::vector<std::string> notesAbove(const std::vector<std::string>& lines, const std::string& definition) {
@@ -178,8 +171,7 @@ TEST_F(QfmNew, TheToolsUseTheDraft) {
     const QfmResult lint = runQfmCaptured({"lint", path, "--pass-through"}, folder);
     EXPECT_EQ(lint.status, kExitReports);
     const std::vector<std::string> lines = linesOf(readBytes(path));
-    for (const std::string& finding : linesOf(lint.out)) {
-        if (finding.empty()) continue;
+    for (const std::string& finding : splitLines(lint.out)) {
         // "FILE:LINE: the final form 162 is also what byte 162 writes ..."
         const std::size_t line = std::stoul(finding.substr(path.size() + 1));
         const std::size_t form = finding.find(" form ") + 6;
