@@ -120,7 +120,8 @@ std::unique_ptr<GlyphLayout> openLayout(const std::string& name, CommandIo& io) 
         std::fprintf(io.err, "%s:%ld: %s\n", name.c_str(), problem.line, problem.text.c_str());
     if (!table.problems.empty()) return nullptr;
     // The draft names the table by its file name: the folder it was in is no part of it.
-    return std::make_unique<GlyphLayout>(tableLayout(table, std::filesystem::path(name).filename().string()));
+    return std::make_unique<GlyphLayout>(
+        tableLayout(table, std::filesystem::path(name).filename().string()));
 }
 
 int writeDraft(Draft& draft, const ParsedArguments& parsed, CommandIo& io) {
@@ -133,7 +134,8 @@ int writeDraft(Draft& draft, const ParsedArguments& parsed, CommandIo& io) {
         return kExitClean;
     }
     ReportPrinter printer(target->second, io.err);
-    if (writeDocument(draft.document, target->second.c_str(), printer, draft.comments)) return kExitClean;
+    if (writeDocument(draft.document, target->second.c_str(), printer, draft.comments))
+        return kExitClean;
     if (printer.count() == 0) failure("cannot write " + target->second, io);
     return kExitFailure;
 }
@@ -144,7 +146,8 @@ int runNew(const CommandArgs& args, CommandIo& io) {
     if (parsed.help) return printHelp(newCommand, io);
     if (!parsed.error.empty()) return usageError(newCommand, parsed.error, io);
     if (!parsed.files.empty())
-        return usageError(newCommand, "takes no FILE: the draft goes to standard output or -o FILE", io);
+        return usageError(newCommand, "takes no FILE: the draft goes to standard output or -o FILE",
+                          io);
     for (const char* required : {"--source", "--glyphs"})
         if (!parsed.values.count(required))
             return usageError(newCommand, std::string("expects ") + required, io);
@@ -158,12 +161,15 @@ int runNew(const CommandArgs& args, CommandIo& io) {
         return usageError(newCommand, problem, io);
 
     std::unique_ptr<TextEncoding> source = TextEncoding::open(options.sourceName);
-    if (!source) return usageError(newCommand, "--source: unknown code page '" + options.sourceName + "'", io);
+    if (!source)
+        return usageError(newCommand, "--source: unknown code page '" + options.sourceName + "'",
+                          io);
     std::unique_ptr<GlyphLayout> layout = openLayout(parsed.values["--glyphs"], io);
     if (!layout) return kExitFailure;
 
     Draft draft = draftDescription(byteCharacters(*source), *layout, options);
-    for (const std::string& report : draft.reports) std::fprintf(io.err, "qfm new: %s\n", report.c_str());
+    for (const std::string& report : draft.reports)
+        std::fprintf(io.err, "qfm new: %s\n", report.c_str());
     return writeDraft(draft, parsed, io);
 }
 

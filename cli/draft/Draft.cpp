@@ -23,10 +23,10 @@ const std::vector<FormIndex> kIsolatedOnly = {kIsolate};
 // designed around. After these comes the letter's own character, and last the first form
 // the letter has, in the order of kFirstFound.
 const std::vector<FormIndex> kFallbacks[] = {
-    {},                   // isolated
-    {kIsolate},           // final
-    {kInitial, kIsolate}, // medial
-    {kIsolate},           // initial
+    {},                    // isolated
+    {kIsolate},            // final
+    {kInitial, kIsolate},  // medial
+    {kIsolate},            // initial
 };
 constexpr FormIndex kFirstFound[] = {kIsolate, kInitial, kFinal, kMedial};
 
@@ -64,8 +64,8 @@ ResolvedForms resolveForms(const Glyph (&found)[4], const Glyph& own, bool unico
                 used = kFormNames[other];
             }
         if (glyph && !used.empty())
-            resolved.fallbacks.push_back(std::string(kFormNames[form]) + " form not in the layout, " +
-                                         used + " used");
+            resolved.fallbacks.push_back(std::string(kFormNames[form]) +
+                                         " form not in the layout, " + used + " used");
     }
     return resolved;
 }
@@ -96,16 +96,22 @@ private:
 
     void draftCharacter(unsigned char byte, char32_t character) {
         const CharacterFacts facts = characterFacts(character);
-        if (!facts.listed && facts.joining != Joining::Transparent) return draftOther(byte, character);
+        if (!facts.listed && facts.joining != Joining::Transparent)
+            return draftOther(byte, character);
         switch (facts.joining) {
-        case Joining::Dual: return draftLetter(byte, character, facts, kConnector, kDualForms);
-        case Joining::Right: return draftLetter(byte, character, facts, kNonConnector, kRightForms);
+        case Joining::Dual:
+            return draftLetter(byte, character, facts, kConnector, kDualForms);
+        case Joining::Right:
+            return draftLetter(byte, character, facts, kNonConnector, kRightForms);
         case Joining::NonJoining:
             return draftLetter(byte, character, facts, kPunctuation, kIsolatedOnly);
-        case Joining::Transparent: return draftOneGlyph(byte, character, facts, kDiacritic);
-        case Joining::Causing: return draftOneGlyph(byte, character, facts, kConnector);
+        case Joining::Transparent:
+            return draftOneGlyph(byte, character, facts, kDiacritic);
+        case Joining::Causing:
+            return draftOneGlyph(byte, character, facts, kConnector);
         case Joining::Left:
-            report(describeCharacter(character) + ": joins on the left only, which no type of definition does; left out");
+            report(describeCharacter(character) +
+                   ": joins on the left only, which no type of definition does; left out");
             return;
         }
     }
@@ -116,13 +122,16 @@ private:
                      CharType type, const std::vector<FormIndex>& forms) {
         Glyph found[4];
         for (FormIndex form : forms)
-            if (const auto shown = presentationForm(character, form)) found[form] = layout_.glyphOf(*shown);
+            if (const auto shown = presentationForm(character, form))
+                found[form] = layout_.glyphOf(*shown);
         const bool unicodeHasIsolated = presentationForm(character, kIsolate).has_value();
-        ResolvedForms resolved = resolveForms(found, layout_.glyphOf(character), unicodeHasIsolated, forms);
+        ResolvedForms resolved =
+            resolveForms(found, layout_.glyphOf(character), unicodeHasIsolated, forms);
         if (!resolved.glyphs[kIsolate]) return draftWithoutGlyph(byte, character, facts, type);
         addDefinition(std::string(1, static_cast<char>(byte)), describeCharacter(character), type,
                       resolved.glyphs, resolved.fallbacks);
-        if (facts.category == CharacterCategory::Letter) abcCharacters_.emplace_back(character, byte);
+        if (facts.category == CharacterCategory::Letter)
+            abcCharacters_.emplace_back(character, byte);
     }
 
     // Marks, format characters and tatweel: one glyph, that of the character itself, in
@@ -135,7 +144,8 @@ private:
         const Glyph glyphs[4] = {own, own, own, own};
         addDefinition(std::string(1, static_cast<char>(byte)), describeCharacter(character), type,
                       glyphs, {});
-        if (facts.category == CharacterCategory::Letter) abcCharacters_.emplace_back(character, byte);
+        if (facts.category == CharacterCategory::Letter)
+            abcCharacters_.emplace_back(character, byte);
     }
 
     // A mark or format character has no ink: without a glyph it is written as nothing, as
@@ -184,14 +194,15 @@ private:
             ResolvedForms resolved = resolveForms(found, std::nullopt, true, kRightForms);
             if (!resolved.glyphs[kIsolate]) continue;
             const std::string source{static_cast<char>(*lamByte), static_cast<char>(*alefByte)};
-            addDefinition(source, describeCharacter(lam) + "-" + describeCharacter(alef), kNonConnector,
-                          resolved.glyphs, resolved.fallbacks);
+            addDefinition(source, describeCharacter(lam) + "-" + describeCharacter(alef),
+                          kNonConnector, resolved.glyphs, resolved.fallbacks);
         }
     }
 
     std::optional<unsigned char> byteOf(char32_t character) const {
         for (int byte = 1; byte < 256; ++byte)
-            if (source_[static_cast<std::size_t>(byte)] == character) return static_cast<unsigned char>(byte);
+            if (source_[static_cast<std::size_t>(byte)] == character)
+                return static_cast<unsigned char>(byte);
         return std::nullopt;
     }
 
@@ -226,17 +237,22 @@ private:
         for (std::size_t index = 0; index < table.size(); ++index)
             if (std::strlen(table.at(index).source) == 1)
                 passing.reset(static_cast<unsigned char>(table.at(index).source[0]));
+        const auto passesThrough = [&](const std::string& bytes) {
+            for (char byte : bytes)
+                if (!passing.test(static_cast<unsigned char>(byte))) return false;
+            return true;
+        };
         for (std::size_t index = 0; index < table.size(); ++index) {
             const CharDef& record = table.at(index);
-            std::vector<std::string> seen;
+            std::vector<std::string> named;  // each glyph once, whatever forms share it
             for (FormIndex form : formsWritten(record)) {
                 const std::string glyph = record.form(form);
-                if (glyph.empty() || std::find(seen.begin(), seen.end(), glyph) != seen.end()) continue;
-                seen.push_back(glyph);
-                if (!std::all_of(glyph.begin(), glyph.end(),
-                                 [&](char byte) { return passing.test(static_cast<unsigned char>(byte)); }))
+                if (glyph.empty() || std::find(named.begin(), named.end(), glyph) != named.end() ||
+                    !passesThrough(glyph))
                     continue;
-                note(record, "glyph " + decimalText(glyph.c_str()) + " is also " + passingText(glyph) +
+                named.push_back(glyph);
+                note(record, "glyph " + decimalText(glyph.c_str()) + " is also " +
+                                 passingText(glyph) +
                                  (glyph.size() == 1 ? ", which passes" : ", which pass") +
                                  " through undefined");
             }
@@ -250,8 +266,8 @@ private:
         for (char byte : bytes) {
             const auto& character = source_[static_cast<unsigned char>(byte)];
             if (!names.empty()) names += ", ";
-            names += character ? describeCharacter(*character)
-                               : "undefined in " + options_.sourceName;
+            names +=
+                character ? describeCharacter(*character) : "undefined in " + options_.sourceName;
         }
         return text + decimalText(bytes.c_str()) + " (" + names + ")";
     }
@@ -265,12 +281,13 @@ private:
             for (FormIndex form : formsWritten(record)) {
                 const std::string glyph = record.form(form);
                 if (glyph.empty()) continue;
-                const auto [first, inserted] = firstWriter.emplace(std::make_pair(form, glyph), index);
+                const auto [first, inserted] =
+                    firstWriter.emplace(std::make_pair(form, glyph), index);
                 if (inserted) continue;
                 const CharDef& other = table.at(first->second);
-                note(record, std::string("its ") + kFormNames[form] + " form " + decimalText(glyph.c_str()) +
-                                 " is also that of " + other.description + " (" +
-                                 decimalText(other.source) + ")");
+                note(record, std::string("its ") + kFormNames[form] + " form " +
+                                 decimalText(glyph.c_str()) + " is also that of " +
+                                 other.description + " (" + decimalText(other.source) + ")");
             }
         }
     }
@@ -301,7 +318,8 @@ private:
         draft_.comments.header = {
             "Drafted by qfm new from code page " + options_.sourceName + " and the glyph layout " +
                 layout_.name() + ",",
-            "with the joining types and presentation forms of Unicode " + std::string(kUnicodeVersion) + ".",
+            "with the joining types and presentation forms of Unicode " +
+                std::string(kUnicodeVersion) + ".",
             "A comment above a definition says what stands in for a form the layout lacks, and",
             "which of its glyphs bytes passing through undefined (or another definition) also",
             "write: text with either reads back as one of them. Saving drops the comments.",

@@ -2,7 +2,9 @@
 
 namespace {
 
-std::size_t utf8Length(long code) { return code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4; }
+std::size_t utf8Length(long code) {
+    return code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+}
 
 }  // namespace
 

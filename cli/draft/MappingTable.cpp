@@ -32,7 +32,8 @@ public:
         std::string digits;
         if (!readHex(digits)) return fail(problem, "expected a glyph code such as 0xC8");
         if (digits.size() % 2 != 0)
-            return fail(problem, "glyph code 0x" + digits + " is not whole bytes (two hex digits each)");
+            return fail(problem,
+                        "glyph code 0x" + digits + " is not whole bytes (two hex digits each)");
         if (digits.size() > 2 * kLongestGlyphCode)
             return fail(problem, "glyph code 0x" + digits + " is longer than 8 bytes");
         for (std::size_t at = 0; at < digits.size(); at += 2)
@@ -44,14 +45,16 @@ public:
             if (!readHex(digits))
                 return fail(problem, "expected a character such as 0xFE91 after the glyph code");
             char32_t value = 0;
-            for (char digit : digits) value = std::min<char32_t>(value * 16 + hexValue(digit), kTooLarge);
+            for (char digit : digits)
+                value = std::min<char32_t>(value * 16 + hexValue(digit), kTooLarge);
             if (value > kLastCodePoint || (value >= 0xD800 && value <= 0xDFFF))
                 return fail(problem, "0x" + digits + " is not a Unicode character");
             entry.character = value;
             skipBlanks();
             if (!atEnd() && at() != '#')
-                return fail(problem, "expected a comment (#) or the end of the line after the "
-                                     "character: one character a line");
+                return fail(problem,
+                            "expected a comment (#) or the end of the line after the "
+                            "character: one character a line");
         }
         return entry;
     }
@@ -96,7 +99,8 @@ MappingTable parseMappingTable(std::string_view text) {
         const auto [first, inserted] = firstLine.emplace(entry->code, number);
         if (!inserted) {
             table.problems.push_back({number, "glyph code " + glyphCodeText(entry->code) +
-                                                  " is also on line " + std::to_string(first->second)});
+                                                  " is also on line " +
+                                                  std::to_string(first->second)});
             return;
         }
         table.entries.push_back(std::move(*entry));

@@ -26,8 +26,9 @@ CharacterFacts characterFacts(char32_t code) {
         return facts;
     }
     const TransparentRange* end = kTransparentRanges + kTransparentRangeCount;
-    const TransparentRange* range = std::lower_bound(
-        kTransparentRanges, end, code, [](const TransparentRange& r, char32_t c) { return r.last < c; });
+    const TransparentRange* range =
+        std::lower_bound(kTransparentRanges, end, code,
+                         [](const TransparentRange& r, char32_t c) { return r.last < c; });
     if (range != end && range->first <= code) {
         facts.joining = Joining::Transparent;
         facts.category = range->category;
@@ -37,9 +38,9 @@ CharacterFacts characterFacts(char32_t code) {
 
 std::optional<char32_t> presentationForm(char32_t code, FormIndex form) {
     const FormRow* end = kFormRows + kFormRowCount;
-    for (const FormRow* row = std::lower_bound(
-             kFormRows, end, code, [](const FormRow& r, char32_t c) { return r.base < c; });
-         row != end && row->base == code; ++row)
+    const FormRow* row = std::lower_bound(kFormRows, end, code,
+                                          [](const FormRow& r, char32_t c) { return r.base < c; });
+    for (; row != end && row->base == code; ++row)
         if (row->form == form) return row->shown;
     return std::nullopt;
 }

@@ -20,7 +20,8 @@ void check(bool condition, const char* what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const MappingTable table = parseMappingTable(std::string_view(reinterpret_cast<const char*>(data), size));
+    const MappingTable table =
+        parseMappingTable(std::string_view(reinterpret_cast<const char*>(data), size));
     std::set<std::string> codes;
     long lastLine = 0;
     std::string written;
@@ -30,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(entry.line > lastLine, "entries out of line order");
         lastLine = entry.line;
         if (entry.character) {
-            check(*entry.character <= 0x10FFFF && (*entry.character < 0xD800 || *entry.character > 0xDFFF),
+            check(*entry.character <= 0x10FFFF &&
+                      (*entry.character < 0xD800 || *entry.character > 0xDFFF),
                   "a character outside Unicode");
             char text[16];
             std::snprintf(text, sizeof text, "\t0x%04X", static_cast<unsigned>(*entry.character));
