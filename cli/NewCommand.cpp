@@ -20,7 +20,7 @@ int runNew(const CommandArgs& args, CommandIo& io);
 
 extern const Command newCommand = {
     "new",
-    "--source CP --glyphs LAYOUT [-o FILE] [--id TEXT] [--font FACE[,SIZE]] [--sfont FACE[,SIZE]]",
+    "--source CP --glyphs LAYOUT [-o FILE] [--id TEXT] [--font F] [--sfont F]",
     "draft a complete description from a code page, a glyph layout and Unicode's data",
     "Drafts a description of the characters of code page CP (any name --encoding takes) for\n"
     "a display font whose glyph codes LAYOUT gives, and writes it as qfm fmt writes, to\n"
@@ -37,13 +37,14 @@ extern const Command newCommand = {
     "characters are mapped where LAYOUT has them under another code, and otherwise pass\n"
     "through. A form LAYOUT lacks falls back: medial to initial, final and initial to\n"
     "isolated, isolated to the letter's own character, and then to the first form the letter\n"
-    "has. Each fallback is written as a comment above its definition and reported on\n"
-    "standard error, as is a mark written as nothing, a letter left out and a character\n"
-    "left undefined. Multi-byte glyph codes are stored reversed in a right-to-left draft.\n"
+    "has. Each fallback, each mark written as nothing and each glyph that a byte passing\n"
+    "through undefined also writes is written as a comment above its definition and\n"
+    "reported on standard error; so is each letter left out and each character left\n"
+    "undefined. Multi-byte glyph codes are stored reversed in a right-to-left draft.\n"
     "\n"
-    "  --id TEXT           the \\id line (default: CP to the glyphs of LAYOUT)\n"
-    "  --font FACE[,SIZE]  the display font of the forms\n"
-    "  --sfont FACE[,SIZE] the font of the source bytes\n"
+    "  --id TEXT   the \\id line (default: CP to the glyphs of LAYOUT)\n"
+    "  --font F    the display font of the forms, as FACE or FACE,SIZE\n"
+    "  --sfont F   the font of the source bytes, as FACE or FACE,SIZE\n"
     "\n"
     "Exit status: 0 drafted (also with reports), 2 an unknown code page, a mapping table\n"
     "line that does not read (reported as LAYOUT:LINE: TEXT), unusable arguments, or output\n"

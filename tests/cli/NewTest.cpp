@@ -236,8 +236,8 @@ TEST_F(QfmNew, MappingTableErrorsStopTheDraft) {
 }
 
 TEST_F(QfmNew, BadArguments) {
-    const std::string usage = std::string("usage: qfm new ") + "--source CP --glyphs LAYOUT [-o FILE] [--id TEXT] "
-                              "[--font FACE[,SIZE]] [--sfont FACE[,SIZE]]\n";
+    const std::string usage =
+        "usage: qfm new --source CP --glyphs LAYOUT [-o FILE] [--id TEXT] [--font F] [--sfont F]\n";
     const std::string layout = folder.file("layout.txt", kLayout);
     const struct {
         CommandArgs args;
