@@ -4,6 +4,7 @@
 extern const Command checkCommand;
 extern const Command fmtCommand;
 extern const Command lintCommand;
+extern const Command newCommand;
 extern const Command renderCommand;
 extern const Command roundtripCommand;
 extern const Command testCommand;
@@ -14,6 +15,7 @@ const std::vector<const Command*>& commandTable() {
         &checkCommand,
         &fmtCommand,
         &lintCommand,
+        &newCommand,
         &renderCommand,
         &roundtripCommand,
         &testCommand,

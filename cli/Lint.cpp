@@ -22,9 +22,10 @@ public:
     Linter(const WrittenDescription& written, const std::string& caption)
         : written_(written), caption_(caption) {}
 
-    std::vector<Report> run() {
+    std::vector<Report> run(bool passingBytes) {
         findShadowedDefinitions();
         findCollidingForms();
+        if (passingBytes) findFormsOfPassingBytes();
         findBytesInTwoLists();
         findOverriddenPredefinedBytes();
         findRepeatedAbcBytes();
@@ -87,6 +88,35 @@ private:
                         " is also that of the definition on line " +
                         std::to_string(written_.definitionLines[first]) +
                         ": text written with one reads back as the other");
+            }
+        }
+    }
+
+    // A byte that no one-byte definition without context takes is written unchanged, so
+    // text written with a form of such bytes reads back as them, or they as the form.
+    void findFormsOfPassingBytes() {
+        const DefinitionTable& table = written_.table;
+        bool defined[256] = {};
+        for (std::size_t index = 0; index < table.size(); ++index)
+            if (std::strlen(table.at(index).source) == 1 && !table.at(index).hasContext())
+                defined[static_cast<unsigned char>(table.at(index).source[0])] = true;
+        for (std::size_t index = 0; index < table.size(); ++index) {
+            if (neverUsed_[index]) continue;
+            std::vector<std::string> named;  // each form's bytes once
+            for (int form = 0; form < kFormCount; ++form) {
+                const char* bytes = formWritten(table.at(index), static_cast<FormIndex>(form));
+                if (bytes == nullptr || bytes[0] == '\0' ||
+                    std::find(named.begin(), named.end(), bytes) != named.end() ||
+                    std::any_of(bytes, bytes + std::strlen(bytes),
+                                [&](char byte) { return defined[static_cast<unsigned char>(byte)]; }))
+                    continue;
+                named.push_back(bytes);
+                const bool one = std::strlen(bytes) == 1;
+                add(written_.definitionLines[index],
+                    std::string("the ") + kFormNames[form] + " form " + decimalText(bytes) +
+                        " is also what " + (one ? "byte " : "bytes ") + decimalText(bytes) +
+                        (one ? " writes as it passes" : " write as they pass") +
+                        " through undefined: text written with one reads back as the other");
             }
         }
     }
@@ -169,7 +199,8 @@ private:
 
 }  // namespace
 
-std::vector<Report> lintDescription(std::FILE* stream, const std::string& caption) {
+std::vector<Report> lintDescription(std::FILE* stream, const std::string& caption,
+                                    bool passingBytes) {
     const WrittenDescription written = readAsWritten(stream, caption);
-    return Linter(written, caption).run();
+    return Linter(written, caption).run(passingBytes);
 }

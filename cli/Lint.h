@@ -11,5 +11,7 @@
 #include "format/Diagnostics.h"
 
 // Each finding as a report on the line of the file where it stands (no position),
-// in the order of the lines.
-std::vector<Report> lintDescription(std::FILE* stream, const std::string& caption);
+// in the order of the lines. With passingBytes, also each form whose bytes no definition
+// takes, so that they pass through unchanged and write that form too.
+std::vector<Report> lintDescription(std::FILE* stream, const std::string& caption,
+                                    bool passingBytes = false);

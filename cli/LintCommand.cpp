@@ -14,7 +14,7 @@ int runLint(const CommandArgs& args, CommandIo& io);
 
 extern const Command lintCommand = {
     "lint",
-    "FILE",
+    "FILE [--pass-through]",
     "print what in FILE can never take effect or reads back as something else",
     "Prints the reports of 'qfm check FILE', then one line for each thing in the\n"
     "description that can never take effect, or that reads back as something else, as\n"
@@ -42,6 +42,11 @@ extern const Command lintCommand = {
     "                            source may share forms between its contexts, and a\n"
     "                            definition that is never used collides with nothing.\n"
     "\n"
+    "  --pass-through  also report each form whose bytes no one-byte definition without\n"
+    "              context takes: such bytes pass through unchanged, so they and text\n"
+    "              written with the form read back as each other:\n"
+    "                \\ch 98 > { 66 }   (byte 66 undefined)\n"
+    "\n"
     "Exit status: 0 nothing found, 1 something found, 2 FILE cannot be read.\n",
     runLint,
 };
@@ -49,7 +54,7 @@ extern const Command lintCommand = {
 namespace {
 
 int runLint(const CommandArgs& args, CommandIo& io) {
-    ParsedArguments parsed = parseArguments(args, {}, {});
+    ParsedArguments parsed = parseArguments(args, {}, {"--pass-through"});
     if (parsed.help) return printHelp(lintCommand, io);
     if (!parsed.error.empty()) return usageError(lintCommand, parsed.error, io);
     if (parsed.files.size() != 1) return usageError(lintCommand, "expects one FILE", io);
@@ -60,7 +65,9 @@ int runLint(const CommandArgs& args, CommandIo& io) {
     readDocument(fileName.c_str(), printer);
     std::FILE* stream = printer.openFailed() ? nullptr : std::fopen(fileName.c_str(), "rb");
     if (stream == nullptr) return failure("cannot read " + fileName, io);
-    for (const Report& finding : lintDescription(stream, fileName)) printer.report(finding);
+    const bool passingBytes = parsed.flags.count("--pass-through") != 0;
+    for (const Report& finding : lintDescription(stream, fileName, passingBytes))
+        printer.report(finding);
     std::fclose(stream);
     return printer.count() == 0 ? kExitClean : kExitReports;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/TextEncoding.h"
+#include "cli/TextLines.h"
 
 namespace {
 
@@ -56,20 +57,14 @@ std::string inputField(const std::string& field, TextEncoding* encoding, TestCas
 std::vector<TestCase> parseCases(const std::string& text, std::vector<CaseLineError>& errors,
                                  TextEncoding* inputEncoding) {
     std::vector<TestCase> cases;
-    long lineNumber = 0;
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
+    forEachLine(text, [&](std::string_view view, long lineNumber) {
+        const std::string line(view);
+        if (line.empty() || line[0] == '#') return;
 
         const std::size_t tab = line.find('\t');
         if (tab == std::string::npos) {
             errors.push_back({lineNumber, "no tab between input and expected output"});
-            continue;
+            return;
         }
         TestCase testCase{lineNumber, "", "", "", 0};
         std::string problem;
@@ -77,10 +72,10 @@ std::vector<TestCase> parseCases(const std::string& text, std::vector<CaseLineEr
                       problem) ||
             !unescape(line.substr(tab + 1), testCase.expected, problem)) {
             errors.push_back({lineNumber, problem});
-            continue;
+            return;
         }
         cases.push_back(testCase);
-    }
+    });
     return cases;
 }
 

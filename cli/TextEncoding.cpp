@@ -13,12 +13,6 @@ std::string byteText(unsigned char byte) {
     return text;
 }
 
-std::string codePointText(long codePoint) {
-    char text[24];
-    std::snprintf(text, sizeof text, "U+%04lX", codePoint);
-    return text;
-}
-
 // piece converted on its own and appended to out; false when it is not whole characters
 // that convert.
 bool convertPiece(SystemConverter& converter, std::string_view piece, std::string& out) {
@@ -58,6 +52,12 @@ Conversion convertLine(SystemConverter& converter, std::string_view text) {
 }
 
 }  // namespace
+
+std::string codePointText(long codePoint) {
+    char text[24];
+    std::snprintf(text, sizeof text, "U+%04lX", codePoint);
+    return text;
+}
 
 long decodeUtf8(std::string_view text) {
     if (text.empty()) return -1;

@@ -46,3 +46,5 @@ private:
 // none (a stray or missing continuation byte, an overlong form, a surrogate, a value
 // past U+10FFFF, or no byte at all).
 long decodeUtf8(std::string_view text);
+// "U+00F8": a code point as reports name it.
+std::string codePointText(long codePoint);

@@ -49,11 +49,35 @@ void writeProperties(LineOutput& out, const ScriptProperties& properties) {
     out.writeLine("");
 }
 
-// The properties, the definitions as writeDefinitions puts them, then the last line.
+constexpr char kCommentMark[] = "# ";
+
+// The table's records in their own order, each after its comment lines.
+class CommentedLines : public DefinitionLines {
+public:
+    CommentedLines(const DefinitionTable& table,
+                   const std::map<std::string, std::vector<std::string>>& comments)
+        : table_(table), lines_(table), comments_(comments) {}
+    std::size_t size() const override { return table_.size(); }
+    void append(std::string& out, std::size_t index) const override {
+        const auto found = comments_.find(table_.at(index).source);
+        if (found != comments_.end())
+            for (const std::string& comment : found->second) out += kCommentMark + comment + kLineEnd;
+        lines_.append(out, index);
+    }
+
+private:
+    const DefinitionTable& table_;
+    TableLines lines_;
+    const std::map<std::string, std::vector<std::string>>& comments_;
+};
+
+// The header comments, the properties, the definitions as writeDefinitions puts them,
+// then the last line.
 template <typename WriteDefinitions>
 bool writeLines(const ScriptDocument& document, std::FILE* stream,
-                WriteDefinitions writeDefinitions) {
+                const std::vector<std::string>& header, WriteDefinitions writeDefinitions) {
     LineOutput out(stream);
+    for (const std::string& comment : header) out.writeLine(kCommentMark + comment);
     writeProperties(out, document.properties);
     writeDefinitions(out);
     out.writeLine("\\End-of-file");
@@ -76,26 +100,30 @@ bool replaceDocumentFile(ScriptDocument& document, const char* fileName, Diagnos
 
 }  // namespace
 
-bool writeDocumentTo(ScriptDocument& document, std::FILE* stream) {
-    return writeLines(document, stream, [&](LineOutput& out) {
+bool writeDocumentTo(ScriptDocument& document, std::FILE* stream, const DocumentComments& comments) {
+    return writeLines(document, stream, comments.header, [&](LineOutput& out) {
         document.table.sort();
-        writeDefinitionLines(out, TableLines(document.table));
+        if (comments.bySource.empty())
+            writeDefinitionLines(out, TableLines(document.table));
+        else
+            writeDefinitionLines(out, CommentedLines(document.table, comments.bySource));
     });
 }
 
 bool writeDocumentTo(const ScriptDocument& document, LineTable& lines, std::FILE* stream) {
-    return writeLines(document, stream, [&](LineOutput& out) {
+    return writeLines(document, stream, {}, [&](LineOutput& out) {
         SortedLines sorted;
         sorted.take(lines, programCollation());
         writeDefinitionLines(out, sorted);
     });
 }
 
-bool writeDocument(ScriptDocument& document, const char* fileName, Diagnostics& diagnostics) {
+bool writeDocument(ScriptDocument& document, const char* fileName, Diagnostics& diagnostics,
+                   const DocumentComments& comments) {
     // Sorted even when the file cannot be created: the editor shows the table as saved.
     document.table.sort();
     return replaceDocumentFile(document, fileName, diagnostics, [&](std::FILE* stream) {
-        return writeDocumentTo(document, stream);
+        return writeDocumentTo(document, stream, comments);
     });
 }
 

@@ -2,20 +2,33 @@
 #pragma once
 
 #include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "format/Diagnostics.h"
 #include "model/ScriptDocument.h"
+
+// Comment lines to write with a document, each after "# ": a block before the properties,
+// and lines above each definition of a source. The reader ignores them; the editor's
+// Save and qfm fmt do not write them.
+struct DocumentComments {
+    std::vector<std::string> header;
+    std::map<std::string, std::vector<std::string>> bySource;
+};
 
 // Sorts the table, then writes the document to fileName (the document's own name when
 // null; a given name replaces the document's name first, whatever the outcome). The
 // file is written to a temporary file beside it and replaces the old one only once
 // complete, so a failed write never destroys the previous file. True when every line
 // including \End-of-file was written.
-bool writeDocument(ScriptDocument& document, const char* fileName, Diagnostics& diagnostics);
+bool writeDocument(ScriptDocument& document, const char* fileName, Diagnostics& diagnostics,
+                   const DocumentComments& comments = DocumentComments());
 
 // Sorts the table as writeDocument does, then writes the same lines to an open stream
 // (binary), CR LF line ends. True when all writes succeeded.
-bool writeDocumentTo(ScriptDocument& document, std::FILE* stream);
+bool writeDocumentTo(ScriptDocument& document, std::FILE* stream,
+                     const DocumentComments& comments = DocumentComments());
 
 class LineTable;
 

@@ -10,6 +10,7 @@ packages=(
   libfribidi-bin fonts-dejavu-core time halibut
   fonts-hosny-amiri python3-fonttools
   nsis lintian zip unzip man-db parallel
+  unicode-data hunspell-ar
 )
 
 missing=()

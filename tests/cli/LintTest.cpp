@@ -114,6 +114,30 @@ TEST_F(QfmLint, TheArabicSampleGivesItsTwoMarkOrders) {
     EXPECT_EQ(result.status, 1);
 }
 
+// With --pass-through, a form whose every byte no one-byte definition without context takes:
+// such bytes pass through as themselves. A form is named once, whatever forms share it.
+TEST_F(QfmLint, FormsOfBytesPassingThrough) {
+    const std::string path = describe(
+        "\\ch 98 > { 66, 67 }\r\n"        // 2: B and C pass through
+        "\\ch 99 > { 98 }\r\n"            // 3: b is defined
+        "\\ch 100 > 100 101\r\n"          // 4: d is defined
+        "\\ch 102 > 65 68\r\n"            // 5: A and D pass through
+        "\\ch 120 > 2 / 98 _\r\n"         // 6: byte 2 passes through
+        "\\ch 106 > 120\r\n"              // 7: x is defined only after b
+        "\\ch 107 > { 69, 69 }\r\n");     // 8: E in two forms
+    const std::string tail = " through undefined: text written with one reads back as the other\n";
+    const QfmResult result = runQfmCaptured({"lint", path, "--pass-through"}, folder);
+    EXPECT_EQ(result.out,
+              path + ":2: the isolate form 66 is also what byte 66 writes as it passes" + tail +
+              path + ":2: the final form 67 is also what byte 67 writes as it passes" + tail +
+              path + ":5: the isolate form 65 68 is also what bytes 65 68 write as they pass" + tail +
+              path + ":6: the isolate form 02 is also what byte 02 writes as it passes" + tail +
+              path + ":7: the isolate form 120 is also what byte 120 writes as it passes" + tail +
+              path + ":8: the isolate form 69 is also what byte 69 writes as it passes" + tail);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(lint(path).out, "");  // only when asked
+}
+
 TEST_F(QfmLint, ReaderReportsComeFirstAndAnUnreadableFileFails) {
     const std::string path = describe("\\ch 98 > {\r\n\\ch 98 > 1\r\n\\ch 98 > 2\r\n");
     const Result mixed = lint(path);

@@ -40,16 +40,6 @@ std::string cellsOf(const std::string& line) {
     return cells;
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = text.find('\n', at);
-        lines.push_back(text.substr(at, end - at));
-        at = end == std::string::npos ? text.size() : end + 1;
-    }
-    return lines;
-}
-
 class QfmTrace : public ::testing::Test {
 protected:
     // The rendered text and the table's rows as cells, header left out.
@@ -57,7 +47,7 @@ protected:
         const QfmResult result =
             runQfmCaptured({"test", folder.file("d.qfm", description), text, "--trace"}, folder);
         EXPECT_EQ(result.status, kExitClean) << result.err;
-        std::vector<std::string> lines = linesOf(result.out);
+        std::vector<std::string> lines = splitLines(result.out);
         std::vector<std::string> rows;
         if (lines.size() < 2) return rows;
         rows.push_back(lines[0]);
@@ -114,7 +104,7 @@ TEST_F(QfmTrace, HelpShowsWhatTheToolPrints) {
         runQfmCaptured({"test", folder.file("DEF.qfm", description), "ba b", "--trace"}, folder);
     ASSERT_EQ(result.status, kExitClean);
     std::string example = "    $ qfm test DEF.qfm 'ba b' --trace\n";
-    for (const std::string& line : linesOf(result.out)) example += "    " + line + "\n";
+    for (const std::string& line : splitLines(result.out)) example += "    " + line + "\n";
     EXPECT_NE(help.find(example), std::string::npos) << "help:\n" << help << "\nprinted:\n" << example;
 }
 
