@@ -73,12 +73,7 @@ OutputForms::OutputForms(const DefinitionTable& table, const TokenLookup& lookup
         if (!fitsOnALine(definition.source)) continue;
         const std::size_t deletingBefore = deleting_.size();
         addDefinition(definition, lookup.definitionShape(record));
-        if (lookup.definitionShape(record).joining != Joining::T || definition.precededBy[0] != '\0' ||
-            definition.followedBy[0] != '\0')
-            onlyInertDeleting_ = onlyInertDeleting_ && deleting_.size() == deletingBefore;
-        for (const char* p = definition.source; *p != '\0'; ++p)
-            if (definitionsWith[static_cast<unsigned char>(*p)] > 1)
-                onlyInertDeleting_ = onlyInertDeleting_ && deleting_.size() == deletingBefore;
+        noteInertDeleting(definition, deletingBefore, definitionsWith);
     }
     for (unsigned byte = 1; byte < 256; ++byte) {
         auto b = static_cast<unsigned char>(byte);
@@ -156,6 +151,23 @@ void OutputForms::addDefinition(const CharDef& definition, const Shape& shape) {
         } else {
             addPiece(shape, definition.source, sourceLength, shape.form[form], length, states, false);
         }
+    }
+}
+
+// A token that shows nothing is inert when no other definition holds its bytes, it has
+// no context, and it is transparent or shows nothing in every state: then a run of them
+// only keeps the tokens around it apart, and joins or parts them as its first and last
+// letters (with a non-joining token between, if any) would.
+void OutputForms::noteInertDeleting(const CharDef& definition, std::size_t deletingBefore,
+                                    const std::array<std::uint32_t, 256>& definitionsWith) {
+    bool unique = definition.precededBy[0] == '\0' && definition.followedBy[0] == '\0';
+    for (const char* p = definition.source; *p != '\0'; ++p)
+        unique = unique && definitionsWith[static_cast<unsigned char>(*p)] == 1;
+    for (std::size_t k = deletingBefore; k < deleting_.size(); ++k) {
+        const FormPiece& piece = deleting_[k];
+        const bool everyState = piece.states == (1u << kShapeStates) - 1;
+        inertDeleting_ = inertDeleting_ && unique && (piece.joining == Joining::T || everyState);
+        inertTransparentOnly_ = inertTransparentOnly_ && piece.joining == Joining::T;
     }
 }
 

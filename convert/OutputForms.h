@@ -99,10 +99,13 @@ public:
     // Tokens that show nothing in some states (an empty isolate form), a few of each
     // kind: the search puts them where a word must end or two letters must join.
     const std::vector<FormPiece>& deleting() const { return deleting_; }
-    // Whether every token that shows nothing is a transparent one whose bytes no other
-    // definition holds and which has no context: such a token changes no link and only
-    // keeps the tokens around it apart, which one of them does as well as several.
-    bool onlyInertDeleting() const { return onlyInertDeleting_; }
+    // How many tokens that show nothing in a row can matter, where every such token is
+    // inert (see noteInertDeleting): a transparent one changes no link and one keeps the
+    // tokens around it apart as well as several; otherwise a first letter, a non-joining
+    // token and a last letter do all that a longer run can. 0 where some are not inert.
+    unsigned enoughDeletingRun() const {
+        return !inertDeleting_ ? 0 : inertTransparentOnly_ ? 1 : 3;
+    }
 
     // Bytes of context a token's decision can look at: before its start, and after its
     // start (source and following context together), at most and for a token starting
@@ -125,13 +128,16 @@ private:
                   bool undefined);
     void addDeleting(const Shape& shape, const char* source, std::size_t sourceLength,
                      std::uint16_t states);
+    void noteInertDeleting(const CharDef& definition, std::size_t deletingBefore,
+                           const std::array<std::uint32_t, 256>& definitionsWith);
     void numberPieces();
     void tellWhatMayStand();
     std::uint32_t child(std::uint32_t node, unsigned char byte) const;
 
     std::vector<FormPiece> pieces_;
     std::vector<FormPiece> deleting_;
-    bool onlyInertDeleting_ = true;
+    bool inertDeleting_ = true;
+    bool inertTransparentOnly_ = true;
     std::vector<Node> nodes_;
     std::array<std::uint32_t, 256> rootChildren_{};
     std::array<std::vector<const FormPiece*>, 256> singleByte_;

@@ -111,7 +111,9 @@ struct SourceSearch::Tail {
 };
 
 SourceSearch::SourceSearch(const OutputForms& forms, const TokenLookup& lookup)
-    : forms_(forms), lookup_(lookup) {}
+    : forms_(forms), lookup_(lookup), tail_(std::make_unique<Tail>()) {}
+
+SourceSearch::~SourceSearch() = default;
 
 template <class Visit>
 void SourceSearch::forEachNodeAt(std::size_t position, Visit&& visit) const {
@@ -124,12 +126,15 @@ void SourceSearch::forEachNodeAt(std::size_t position, Visit&& visit) const {
 
 // The tail along the first way into the node: the node's signature says that every
 // other way into it ends in the bytes and open tokens that matter alike.
-SourceSearch::Tail SourceSearch::tailOf(std::int32_t node, const FormPiece* next) const {
-    Tail tail;
+const SourceSearch::Tail& SourceSearch::tailOf(std::int32_t node, const FormPiece* next) const {
+    Tail& tail = *tail_;
+    tail.bytes.clear();
+    tail.tokens.clear();
     const std::size_t end = nodes_[node].sourceEnd;
     const std::size_t reach = forms_.lookAhead() + forms_.lookBehind();
     const std::size_t from = end > reach ? end - reach : 0;
-    std::vector<const Edge*> path;
+    std::vector<const Edge*>& path = path_;
+    path.clear();
     for (std::int32_t at = node; nodes_[at].through >= 0;) {
         const Edge& edge = edges_[nodes_[at].through];
         path.push_back(&edge);
@@ -170,7 +175,7 @@ bool SourceSearch::tokensHold(const Tail& tail, std::size_t settledBefore, bool 
 
 std::optional<std::uint64_t> SourceSearch::checkedSignature(std::int32_t from,
                                                             const FormPiece& piece) const {
-    Tail tail = tailOf(from, &piece);
+    const Tail& tail = tailOf(from, &piece);
     if (!tokensHold(tail, nodes_[from].sourceEnd, false)) return std::nullopt;
     // What decides how the source goes on: its last bytes and the tokens still open.
     std::uint64_t hash = 1469598103934665603ull;
@@ -309,7 +314,7 @@ void SourceSearch::offer(std::int32_t from, const FormPiece* piece, std::size_t 
 bool SourceSearch::endsHere(std::int32_t node) const {
     if (!validEnd(nodes_[node].searchState)) return false;
     if (!nodes_[node].exact) return true;
-    Tail tail = tailOf(node, nullptr);
+    const Tail& tail = tailOf(node, nullptr);
     if (atLineEnd_ && !tail.bytes.empty() && tail.bytes.back() == '\r') return false;
     return tokensHold(tail, nodes_[node].sourceEnd, true);
 }
@@ -421,8 +426,8 @@ SourceFound SourceSearch::find(const unsigned char* output, std::size_t length, 
     atLineStart_ = atLineStart;
     atLineEnd_ = atLineEnd;
     SourceFound found;
-    if (forms_.deleting().empty() || forms_.onlyInertDeleting()) {
-        searchWith(output, length, forms_.deleting().empty() ? 0 : 1, found);
+    if (forms_.deleting().empty() || forms_.enoughDeletingRun() > 0) {
+        searchWith(output, length, forms_.deleting().empty() ? 0 : forms_.enoughDeletingRun(), found);
         return found;
     }
     const std::uint64_t least = leastCover(output, length);

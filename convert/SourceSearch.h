@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ struct SourceFound {
 class SourceSearch {
 public:
     SourceSearch(const OutputForms& forms, const TokenLookup& lookup);
+    ~SourceSearch();
 
     // The first source of output (logical order) by the rule; an unexplained byte is
     // written as itself. A line's source starts with no space or tab and ends with no CR;
@@ -84,7 +86,9 @@ private:
                unsigned searchState, unsigned char byte, std::uint64_t signature);
     std::optional<std::uint64_t> checkedSignature(std::int32_t from, const FormPiece& piece) const;
     bool tokensHold(const Tail& tail, std::size_t settledBefore, bool atEnd) const;
-    Tail tailOf(std::int32_t node, const FormPiece* next) const;
+    // The tail is filled into a buffer of the search's own, kept from call to call, as
+    // it is wanted for nearly every piece tried.
+    const Tail& tailOf(std::int32_t node, const FormPiece* next) const;
     bool endsHere(std::int32_t node) const;
     void costsToTheEnd(std::size_t length);
     SourceFound readAnswer(const unsigned char* output, std::size_t length) const;
@@ -99,6 +103,8 @@ private:
     std::vector<std::int32_t> slots_;  // by place, joining state and rank: a node, or -1
     std::vector<std::size_t> filled_;  // slots to empty after a search
     std::vector<std::int32_t> fresh_;  // nodes made since last looked at
+    std::unique_ptr<Tail> tail_;       // tailOf's buffers
+    mutable std::vector<const Edge*> path_;
     bool atLineStart_ = true;
     bool atLineEnd_ = true;
     bool overflowed_ = false;

@@ -35,9 +35,10 @@ public:
         if (pick(3) == 0) lines.push_back("\\define_diacr " + some(kSourceBytes, 1, 2));
         if (pick(4) == 0) lines.push_back("\\define_char4 " + some(kSourceBytes, 1, 2));
         for (int n = 2 + pick(7); n > 0; --n) lines.push_back(definition());
-        // A mark that shows nothing and that no other definition holds, as a layout
-        // without marks drops them.
-        if (pick(3) == 0) lines.push_back("\\ch 120 > { 0 }");
+        // A mark, a non-joiner or a joiner that shows nothing and that no other definition
+        // holds, as a layout without them drops them.
+        const char* const dropped[] = {"\\ch 120 > { 0 }", "\\ch 120 > 0", "\\ch 120 > { 0, 0, 0, 0 }"};
+        if (pick(3) == 0) lines.push_back(dropped[pick(3)]);
         return lines;
     }
 
