@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -82,11 +84,14 @@ public:
 
     bool convert(const char* part, std::size_t length, const LinePlace& place, std::string& out,
                  std::string& notes) override {
-        glyphs_.assign(part, length);
-        if (reversed_) std::reverse(glyphs_.begin(), glyphs_.end());
+        // Read in place, or reversed in one pass into a buffer of its own.
+        const auto* glyphs = reinterpret_cast<const unsigned char*>(part);
+        if (reversed_) {
+            glyphs_.assign(std::make_reverse_iterator(part + length), std::make_reverse_iterator(part));
+            glyphs = reinterpret_cast<const unsigned char*>(glyphs_.data());
+        }
         SourceFound& found = found_;
-        unrenderer_.unrender(reinterpret_cast<const unsigned char*>(glyphs_.data()), glyphs_.size(),
-                             found);
+        unrenderer_.unrender(glyphs, length, found);
         if (found.exact && place.start + found.source.size() > kRenderLineBytes) {
             found.exact = false;  // render would cut the line: it cannot come back
             found.unexplained = 0;
