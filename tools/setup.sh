@@ -10,6 +10,8 @@ packages=(
   libfribidi-bin fonts-dejavu-core time halibut
   fonts-hosny-amiri python3-fonttools
   nsis lintian zip unzip man-db parallel
+  zlib1g-dev libz-mingw-w64-dev librapidxml-dev
+  python3-docx libreoffice-writer-nogui poppler-utils
 )
 
 missing=()

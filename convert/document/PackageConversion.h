@@ -1,0 +1,73 @@
+// What the DOCX and ODT conversions share: reading parts of the package, converting a
+// part's lines on both threads, and writing the package with the changed parts.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "convert/document/Document.h"
+#include "convert/document/DocumentLines.h"
+#include "convert/document/XmlPart.h"
+#include "convert/document/Zip.h"
+
+// One part's text in the font, as lines of pieces.
+struct PartLines {
+    std::vector<DocumentLine> lines;
+    std::size_t pieces = 0;
+    DocumentLine current;  // the line being gathered
+    std::uint32_t paragraphs = 0;
+
+    // The next paragraph's first line starts.
+    void startParagraph();
+    // Adds text to the current line, as a new piece or the end of the last one.
+    void add(std::string_view text, bool newPiece);
+    // Ends the current line; the next text starts another.
+    void endLine();
+    bool inLine() const { return !current.pieceEnds.empty(); }
+};
+
+class PackageConversion {
+public:
+    PackageConversion(const ZipArchive& archive, const RenderEngine& engine,
+                      const DocumentSettings& settings, DocumentOutcome& outcome)
+        : archive_(archive), engine_(engine), settings_(settings), outcome_(outcome) {}
+
+    const DocumentSettings& settings() const { return settings_; }
+    DocumentOutcome& outcome() { return outcome_; }
+
+    // The part's bytes; false, with the outcome's status set, when it cannot be read.
+    bool read(const std::string& name, std::string& bytes);
+    // The part parsed; false when it cannot be read or is not XML.
+    bool parse(const std::string& name, XmlPart& part);
+    bool has(const std::string& name) const { return archive_.find(name) != nullptr; }
+
+    // Notes the font of a stretch of text; true when it is the font converted.
+    bool inFont(const std::string& face);
+
+    // The character sets of the runs read and written; false when one is not known.
+    bool openCharsets(const FontCharset& font, const FontCharset& toFont);
+    // Converts the part's lines; results gets a place for each piece.
+    void translate(const std::string& partName, const PartLines& lines,
+                   std::vector<PieceResult>& results);
+
+    void replace(const std::string& name, std::string bytes) { replaced_[name] = std::move(bytes); }
+    // The package with the replaced parts, into the outcome.
+    void finish();
+
+private:
+    std::unique_ptr<LineTranslator> translator();
+
+    const ZipArchive& archive_;
+    const RenderEngine& engine_;
+    const DocumentSettings& settings_;
+    DocumentOutcome& outcome_;
+    std::set<std::string> fonts_;
+    FontCharset read_, write_;
+    std::map<std::string, std::string> replaced_;
+};
+
+// The conversions of the two formats; false with the outcome's status set.
+bool convertDocx(PackageConversion& conversion, const std::string& mainPart);
+bool convertOdt(PackageConversion& conversion);

@@ -1,0 +1,235 @@
+#include "convert/document/XmlPart.h"
+
+#include <rapidxml.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "convert/document/FontCharset.h"
+
+namespace {
+
+// Non-destructive, and every node that takes bytes is a node, so that the end of an
+// element is found past its last child.
+constexpr int kParseFlags = rapidxml::parse_non_destructive | rapidxml::parse_comment_nodes |
+                            rapidxml::parse_pi_nodes | rapidxml::parse_doctype_node |
+                            rapidxml::parse_declaration_node |
+                            rapidxml::parse_validate_closing_tags;
+
+std::size_t findFrom(const std::string& text, std::size_t at, std::string_view what) {
+    const std::size_t found = text.find(what.data(), at, what.size());
+    return found == std::string::npos ? text.size() : found + what.size();
+}
+
+}  // namespace
+
+XmlPart::XmlPart() = default;
+XmlPart::~XmlPart() = default;
+
+bool XmlPart::parse(std::string text) {
+    text_ = std::move(text);
+    document_ = std::make_unique<rapidxml::xml_document<char>>();
+    try {
+        document_->parse<kParseFlags>(text_.data());
+    } catch (const rapidxml::parse_error&) {
+        return false;
+    }
+    return root() != nullptr;
+}
+
+const XmlNode* XmlPart::root() const {
+    for (const XmlNode* node = document_->first_node(); node; node = node->next_sibling())
+        if (node->type() == rapidxml::node_element) return node;
+    return nullptr;
+}
+
+std::size_t XmlPart::start(const XmlNode* node) const {
+    const char* base = text_.data();
+    switch (node->type()) {
+    case rapidxml::node_element:
+        return static_cast<std::size_t>(node->name() - base) - 1;
+    case rapidxml::node_pi:
+        return static_cast<std::size_t>(node->name() - base) - 2;  // <?
+    case rapidxml::node_cdata:
+        return static_cast<std::size_t>(node->value() - base) - 9;  // <![CDATA[
+    case rapidxml::node_comment:
+        return static_cast<std::size_t>(node->value() - base) - 4;  // <!--
+    default:
+        return static_cast<std::size_t>(node->value() - base);
+    }
+}
+
+std::size_t XmlPart::startTagEnd(const XmlNode* node) const {
+    std::size_t at = static_cast<std::size_t>(node->name() - text_.data()) + node->name_size();
+    if (const auto* last = node->last_attribute())
+        at = static_cast<std::size_t>(last->value() - text_.data()) + last->value_size() + 1;
+    return findFrom(text_, at, ">");
+}
+
+std::size_t XmlPart::end(const XmlNode* node) const {
+    switch (node->type()) {
+    case rapidxml::node_element: {
+        std::size_t at = startTagEnd(node);
+        if (text_[at - 2] == '/' && node->first_node() == nullptr) return at;
+        if (const XmlNode* last = node->last_node()) at = end(last);
+        return findFrom(text_, findFrom(text_, at, "</"), ">");
+    }
+    case rapidxml::node_pi:
+        return findFrom(text_, start(node) + 2 + node->name_size(), "?>");
+    default: {
+        // Character data as it stands; ]]> or --> after CDATA and comments.
+        const std::size_t valueEnd =
+            static_cast<std::size_t>(node->value() - text_.data()) + node->value_size();
+        return node->type() == rapidxml::node_data ? valueEnd : valueEnd + 3;
+    }
+    }
+}
+
+std::string_view nameOf(const XmlNode* node) { return {node->name(), node->name_size()}; }
+
+bool isElement(const XmlNode* node) { return node->type() == rapidxml::node_element; }
+
+bool isText(const XmlNode* node) {
+    return node->type() == rapidxml::node_data || node->type() == rapidxml::node_cdata;
+}
+
+bool isNamed(const XmlNode* node, std::string_view name) {
+    return node->type() == rapidxml::node_element && nameOf(node) == name;
+}
+
+bool findAttribute(const XmlNode* node, std::string_view name, std::string_view& value) {
+    for (const auto* a = node->first_attribute(); a; a = a->next_attribute()) {
+        if (std::string_view(a->name(), a->name_size()) == name) {
+            value = std::string_view(a->value(), a->value_size());
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string attributeText(const XmlNode* node, std::string_view name) {
+    std::string_view raw;
+    return findAttribute(node, name, raw) ? decodeEntities(raw) : std::string();
+}
+
+const XmlNode* firstChild(const XmlNode* node, std::string_view name) {
+    for (const XmlNode* child = node->first_node(); child; child = child->next_sibling())
+        if (isNamed(child, name)) return child;
+    return nullptr;
+}
+
+std::vector<XmlAttribute> attributesOf(const XmlNode* node) {
+    std::vector<XmlAttribute> attributes;
+    for (const auto* a = node->first_attribute(); a; a = a->next_attribute())
+        attributes.push_back({{a->name(), a->name_size()}, {a->value(), a->value_size()}});
+    return attributes;
+}
+
+const XmlNode* parentOf(const XmlNode* node) { return node->parent(); }
+
+void forEachElement(const XmlNode* from, const std::function<bool(const XmlNode*)>& visit) {
+    std::vector<const XmlNode*> stack{from}, children;
+    while (!stack.empty()) {
+        const XmlNode* node = stack.back();
+        stack.pop_back();
+        if (!visit(node)) continue;
+        children.clear();
+        for (const XmlNode* child = node->first_node(); child; child = child->next_sibling())
+            if (isElement(child)) children.push_back(child);
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
+}
+
+const XmlNode* firstChild(const XmlNode* node) { return node->first_node(); }
+const XmlNode* nextSibling(const XmlNode* node) { return node->next_sibling(); }
+
+void appendNodeText(const XmlNode* node, std::string& out) {
+    const std::string_view raw(node->value(), node->value_size());
+    if (node->type() == rapidxml::node_cdata || raw.find('&') == std::string_view::npos)
+        out.append(raw.data(), raw.size());
+    else
+        out += decodeEntities(raw);
+}
+
+std::string decodeEntities(std::string_view raw) {
+    std::string out;
+    out.reserve(raw.size());
+    for (std::size_t at = 0; at < raw.size();) {
+        const std::size_t amp = raw.find('&', at);
+        if (amp == std::string_view::npos) {
+            out.append(raw.substr(at));
+            break;
+        }
+        out.append(raw.substr(at, amp - at));
+        const std::size_t semicolon = raw.find(';', amp);
+        if (semicolon == std::string_view::npos) {
+            out.append(raw.substr(amp));
+            break;
+        }
+        const std::string name(raw.substr(amp + 1, semicolon - amp - 1));
+        static const std::pair<const char*, char> kNamed[] = {
+            {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
+        bool known = false;
+        for (const auto& [entity, c] : kNamed) {
+            if (name == entity) {
+                out += c;
+                known = true;
+            }
+        }
+        if (!known && name.size() > 1 && name[0] == '#') {
+            const bool hex = name[1] == 'x' || name[1] == 'X';
+            char* end = nullptr;
+            const unsigned long code = std::strtoul(name.c_str() + (hex ? 2 : 1), &end, hex ? 16 : 10);
+            if (*end == '\0' && code > 0 && code <= 0x10FFFF) {
+                appendUtf8(static_cast<char32_t>(code), out);
+                known = true;
+            }
+        }
+        if (!known) out.append(raw.substr(amp, semicolon + 1 - amp));  // kept as written
+        at = semicolon + 1;
+    }
+    return out;
+}
+
+void appendEscaped(std::string_view text, std::string& out, bool attribute) {
+    std::size_t from = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char* entity = nullptr;
+        switch (text[at]) {
+        case '&': entity = "&amp;"; break;
+        case '<': entity = "&lt;"; break;
+        case '>': entity = "&gt;"; break;
+        case '"': entity = attribute ? "&quot;" : nullptr; break;
+        default: break;
+        }
+        if (entity == nullptr) continue;
+        out.append(text.substr(from, at - from));
+        out += entity;
+        from = at + 1;
+    }
+    out.append(text.substr(from));
+}
+
+void PartEdits::replace(std::size_t begin, std::size_t end, std::string text) {
+    edits_.push_back({begin, end, std::move(text)});
+}
+
+std::string PartEdits::apply(const std::string& original) {
+    // An insertion goes before a replacement that starts at the same place.
+    std::stable_sort(edits_.begin(), edits_.end(), [](const Edit& a, const Edit& b) {
+        return a.begin < b.begin || (a.begin == b.begin && a.end < b.end);
+    });
+    std::size_t size = original.size();
+    for (const Edit& edit : edits_) size += edit.text.size();
+    std::string out;
+    out.reserve(size);
+    std::size_t at = 0;
+    for (const Edit& edit : edits_) {
+        out.append(original, at, edit.begin - at);
+        out += edit.text;
+        at = edit.end;
+    }
+    out.append(original, at, std::string::npos);
+    return out;
+}

@@ -1,0 +1,92 @@
+// An XML part of a package, parsed in place and left as it is: the parser only points
+// into the part's bytes (no terminators, no entities replaced), so every node's bytes
+// are known and a changed part is the original with some spans replaced.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rapidxml {
+template <class Ch>
+class xml_node;
+template <class Ch>
+class xml_document;
+}  // namespace rapidxml
+
+using XmlNode = rapidxml::xml_node<char>;
+
+class XmlPart {
+public:
+    XmlPart();
+    ~XmlPart();
+    XmlPart(const XmlPart&) = delete;
+    XmlPart& operator=(const XmlPart&) = delete;
+
+    // Takes the part's bytes; false when they are not well-formed XML.
+    bool parse(std::string text);
+
+    const std::string& text() const { return text_; }
+    // The document element.
+    const XmlNode* root() const;
+
+    // Where a node's bytes start and end in text(): an element from its '<' to past
+    // its end tag, character data as it stands.
+    std::size_t start(const XmlNode* node) const;
+    std::size_t end(const XmlNode* node) const;
+    // Past the '>' of an element's start tag.
+    std::size_t startTagEnd(const XmlNode* node) const;
+    std::string_view bytes(const XmlNode* node) const {
+        return std::string_view(text_).substr(start(node), end(node) - start(node));
+    }
+
+private:
+    std::string text_;
+    std::unique_ptr<rapidxml::xml_document<char>> document_;
+};
+
+std::string_view nameOf(const XmlNode* node);
+bool isElement(const XmlNode* node);
+bool isText(const XmlNode* node);  // character data or CDATA
+bool isNamed(const XmlNode* node, std::string_view name);
+// The raw value of the attribute (entities as written); empty when absent.
+bool findAttribute(const XmlNode* node, std::string_view name, std::string_view& value);
+std::string attributeText(const XmlNode* node, std::string_view name);  // decoded, "" when absent
+struct XmlAttribute {
+    std::string_view name;
+    std::string_view value;  // as written
+};
+// The element's attributes in order.
+std::vector<XmlAttribute> attributesOf(const XmlNode* node);
+const XmlNode* parentOf(const XmlNode* node);
+// Calls visit for from and each element inside it, in document order, with no recursion
+// (a part's nesting may be deep); where visit returns false its children are passed over.
+void forEachElement(const XmlNode* from, const std::function<bool(const XmlNode*)>& visit);
+const XmlNode* firstChild(const XmlNode* node, std::string_view name);
+const XmlNode* firstChild(const XmlNode* node);
+const XmlNode* nextSibling(const XmlNode* node);
+// The text a character data node stands for: entities and character references
+// replaced (CDATA as it is).
+void appendNodeText(const XmlNode* node, std::string& out);
+// text, escaped for character data, or for an attribute value in double quotes.
+void appendEscaped(std::string_view text, std::string& out, bool attribute = false);
+std::string decodeEntities(std::string_view raw);
+
+// Replacements in a part's bytes, made in one pass that copies everything around them.
+class PartEdits {
+public:
+    // Spans must not overlap; an empty span inserts.
+    void replace(std::size_t begin, std::size_t end, std::string text);
+    bool empty() const { return edits_.empty(); }
+    std::string apply(const std::string& original);
+
+private:
+    struct Edit {
+        std::size_t begin, end;
+        std::string text;
+    };
+    std::vector<Edit> edits_;
+};

@@ -1,0 +1,95 @@
+// The ZIP container of DOCX and ODT packages, read and written in memory over zlib:
+// local headers, the central directory, stored and deflated entries, data descriptors.
+// Only what office packages use: one disk, no encryption, no ZIP64.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class ZipStatus {
+    Done,
+    NotZip,        // no end of central directory: some other file
+    Damaged,       // truncated, inconsistent, or an entry that does not inflate to its size
+    Encrypted,     // an entry is encrypted
+    Zip64,         // a ZIP64 package
+    Unsupported,   // a compression method other than stored and deflated, or several disks
+    TooLarge,      // an entry past kZipEntryLimit
+};
+
+// What an entry may inflate to at most: a larger declared size is refused before any
+// memory is taken, and an entry that inflates past its declared size is damaged.
+constexpr std::uint32_t kZipEntryLimit = 512u << 20;
+
+constexpr std::uint16_t kZipStored = 0;
+constexpr std::uint16_t kZipDeflated = 8;
+
+struct ZipEntry {
+    std::string name;
+    std::uint16_t flags = 0;
+    std::uint16_t method = 0;
+    std::uint32_t crc = 0;
+    std::uint32_t compressedSize = 0;
+    std::uint32_t size = 0;
+    std::size_t localOffset = 0;    // its local header in the archive
+    std::size_t dataOffset = 0;     // its compressed bytes
+    std::size_t recordEnd = 0;      // past its data and data descriptor
+    std::size_t centralOffset = 0;  // its record in the central directory
+    std::size_t centralLength = 0;
+};
+
+class ZipArchive {
+public:
+    // Takes the bytes of a whole package and reads its directory.
+    ZipStatus open(std::string bytes);
+
+    const std::vector<ZipEntry>& entries() const { return entries_; }
+    const ZipEntry* find(std::string_view name) const;
+    const std::string& bytes() const { return bytes_; }
+
+    // The entry's contents, inflated and checked against its size and CRC.
+    ZipStatus read(const ZipEntry& entry, std::string& contents) const;
+
+    // Where the end of central directory record starts: the archive's comment follows it.
+    std::size_t endRecord() const { return endRecord_; }
+
+private:
+    ZipStatus readCentralEntry(std::size_t& at, std::size_t end, ZipEntry& entry);
+    ZipStatus readLocalRecord(ZipEntry& entry, std::size_t end) const;
+
+    std::string bytes_;
+    std::vector<ZipEntry> entries_;
+    std::size_t endRecord_ = 0;
+};
+
+// Writes a package entry by entry, in memory. Entries copied from an archive keep their
+// local record byte for byte; replaced entries keep the original's name, time and
+// attributes with new contents.
+class ZipWriter {
+public:
+    // Compression level of the parts written anew: zlib's fastest. Deflating the large
+    // parts dominates the time of a conversion, and level 1 leaves them about a fifth
+    // larger than level 6 would.
+    static constexpr int kLevel = 1;
+
+    explicit ZipWriter(const ZipArchive& archive) : archive_(archive) {}
+
+    void copy(const ZipEntry& entry);
+    // New contents for entry, stored when the original was stored, else deflated (large
+    // contents on two threads).
+    void replace(const ZipEntry& entry, std::string_view contents);
+    // The whole package: the entries, the central directory and its end record.
+    std::string finish();
+
+private:
+    const ZipArchive& archive_;
+    std::string out_;
+    std::string central_;
+    std::uint16_t count_ = 0;
+};
+
+// Raw deflate of data at level, on two threads when it is large enough to pay; the
+// halves join into one stream. crc gets the CRC-32 of data.
+void deflateData(std::string_view data, int level, std::string& out, std::uint32_t& crc);
