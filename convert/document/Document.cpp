@@ -121,6 +121,16 @@ void PartLines::endLine() {
     current.column = column;
 }
 
+void PartLines::append(PartLines&& later) {
+    for (DocumentLine& line : later.lines) {
+        line.firstPiece += pieces;
+        line.paragraph += paragraphs;
+        lines.push_back(std::move(line));
+    }
+    pieces += later.pieces;
+    paragraphs += later.paragraphs;
+}
+
 bool PackageConversion::read(const std::string& name, std::string& bytes) {
     const ZipEntry* entry = archive_.find(name);
     if (entry == nullptr) {
@@ -145,9 +155,8 @@ bool PackageConversion::parse(const std::string& name, XmlPart& part) {
     return false;
 }
 
-bool PackageConversion::inFont(const std::string& face) {
+void PackageConversion::noteFont(const std::string& face) {
     if (fonts_.insert(face).second) outcome_.fontsUsed.assign(fonts_.begin(), fonts_.end());
-    return sameFace(face, settings_.font);
 }
 
 bool PackageConversion::openCharsets(const FontCharset& font, const FontCharset& toFont) {

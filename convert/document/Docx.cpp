@@ -5,11 +5,17 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <set>
+#include <unordered_map>
 
 #include "convert/document/DocxProperties.h"
 #include "convert/document/PackageConversion.h"
+#include "model/HelperThread.h"
 
 namespace {
+
+// A part this large is worked on by two threads.
+constexpr std::size_t kSplitPartBytes = std::size_t{4} << 20;
 
 // The parts that hold text, by content type; the main part is found apart.
 constexpr const char* kTextPartTypes[] = {
@@ -57,7 +63,7 @@ struct RunItem {
 };
 struct ConvertedRun {
     const XmlNode* run;
-    std::vector<RunItem> items;
+    std::size_t firstItem, items;  // in the part's items
 };
 struct ConvertedParagraph {
     const XmlNode* paragraph;
@@ -78,9 +84,13 @@ public:
     DocxPart(PackageConversion& conversion, const DocxStyles& styles, const XmlPart& part)
         : conversion_(conversion), styles_(styles), part_(part) {}
 
-    void gather();
-    std::string write(const std::vector<PieceResult>& results);
-    const PartLines& lines() const { return lines_; }
+    // Gathers the paragraphs in from, in document order, but for the children of
+    // container that start at or past skipFrom.
+    void gather(const XmlNode* from, const XmlNode* container = nullptr, std::size_t skipFrom = 0);
+    // The edits of the converted runs; their pieces' results start at pieceOffset.
+    void write(const std::vector<PieceResult>& results, std::size_t pieceOffset, PartEdits& edits);
+    PartLines& lines() { return lines_; }
+    const std::set<std::string>& fonts() const { return fonts_; }
 
 private:
     void gatherParagraph(const XmlNode* paragraph);
@@ -89,21 +99,27 @@ private:
     RunContents contentsOf(const XmlNode* run) const;
     void appendItemText(const XmlNode* item, std::string& text) const;
     const std::string& runProperties(std::size_t run);
-    std::string paragraphProperties(const XmlNode* paragraph) const;
+    const std::string& runFace(const XmlNode* run, const std::string& paragraphStyle, const std::string& text);
 
     PackageConversion& conversion_;
     const DocxStyles& styles_;
     const XmlPart& part_;
     PartLines lines_;
     std::vector<ConvertedRun> runs_;
+    std::vector<RunItem> items_;
     std::vector<std::size_t> pieceRun_;  // by piece: its run in runs_
     std::vector<ConvertedParagraph> paragraphList_;
-    std::vector<std::optional<std::string>> properties_;  // by run, once written
+    // Runs mostly repeat the properties of others: each kind is read and written once,
+    // by the bytes of its w:rPr (with the paragraph's style and the text's script).
+    std::map<std::pair<std::string, bool>, std::unordered_map<std::string_view, std::string>> faces_;
+    std::unordered_map<std::string_view, std::string> properties_;
+    std::set<std::string> fonts_;  // every font the text is in
 };
 
-void DocxPart::gather() {
+void DocxPart::gather(const XmlNode* from, const XmlNode* container, std::size_t skipFrom) {
     // Every paragraph, also those in text boxes and tables, in document order.
-    forEachElement(part_.root(), [this](const XmlNode* node) {
+    forEachElement(from, [&](const XmlNode* node) {
+        if (parentOf(node) == container && part_.start(node) >= skipFrom) return false;
         if (isNamed(node, "w:p")) gatherParagraph(node);
         return true;
     });
@@ -174,29 +190,31 @@ RunContents DocxPart::contentsOf(const XmlNode* run) const {
 void DocxPart::gatherRun(const XmlNode* run, const std::string& paragraphStyle, ConvertedParagraph& into) {
     const RunContents contents = contentsOf(run);
     if (contents.text.empty() && !contents.breaks && contents.convertible) return;  // shows nothing
-    const std::string face =
-        contents.text.empty() ? std::string() : styles_.runFace(firstChild(run, "w:rPr"), paragraphStyle, contents.text);
-    const bool inFont = !contents.text.empty() && conversion_.inFont(face);
+    static const std::string kNone;
+    const std::string& face = contents.text.empty() ? kNone : runFace(run, paragraphStyle, contents.text);
+    const bool inFont = !contents.text.empty() && sameFace(face, conversion_.settings().font);
     if (!contents.convertible || !inFont) {
         if (!contents.text.empty()) into.otherText = true;
         lines_.endLine();
         return;
     }
     const std::size_t runIndex = runs_.size();
-    runs_.push_back({run, {}});
+    runs_.push_back({run, items_.size(), 0});
     bool newPiece = true;
     for (const XmlNode* item = firstChild(run); item; item = nextSibling(item)) {
         if (!isElement(item) || isOneOf(item, kMarks)) continue;
         if (isOneOf(item, {"w:br", "w:cr"})) {
             lines_.endLine();
-            runs_.back().items.push_back({false, 0, part_.start(item), part_.end(item)});
+            items_.push_back({false, 0, part_.start(item), part_.end(item)});
+            ++runs_.back().items;
             newPiece = true;
             continue;
         }
         std::string text;
         appendItemText(item, text);
         if (newPiece) {
-            runs_.back().items.push_back({true, lines_.pieces, 0, 0});
+            items_.push_back({true, lines_.pieces, 0, 0});
+            ++runs_.back().items;
             pieceRun_.push_back(runIndex);
         }
         lines_.add(text, newPiece);
@@ -205,25 +223,39 @@ void DocxPart::gatherRun(const XmlNode* run, const std::string& paragraphStyle, 
     into.converted = true;
 }
 
-const std::string& DocxPart::runProperties(std::size_t run) {
-    if (properties_.size() < runs_.size()) properties_.resize(runs_.size());
-    if (!properties_[run]) {
-        const DocumentSettings& settings = conversion_.settings();
-        properties_[run] = convertedRunProperties(part_, firstChild(runs_[run].run, "w:rPr"), settings.toFont,
-                                                  settings.render, settings.markRightToLeft);
-    }
-    return *properties_[run];
+const std::string& DocxPart::runFace(const XmlNode* run, const std::string& paragraphStyle, const std::string& text) {
+    const XmlNode* properties = firstChild(run, "w:rPr");
+    const bool complex = holdsComplexScript(text);
+    auto& faces = faces_[{paragraphStyle, complex}];
+    const std::string_view key = properties != nullptr ? part_.bytes(properties) : std::string_view();
+    const auto known = faces.find(key);
+    if (known != faces.end()) return known->second;
+    const std::string face = styles_.runFace(properties, paragraphStyle, complex);
+    fonts_.insert(face);
+    return faces[key] = face;
 }
 
-std::string DocxPart::write(const std::vector<PieceResult>& results) {
-    PartEdits edits;
+const std::string& DocxPart::runProperties(std::size_t run) {
+    const XmlNode* properties = firstChild(runs_[run].run, "w:rPr");
+    const std::string_view key = properties != nullptr ? part_.bytes(properties) : std::string_view();
+    const auto known = properties_.find(key);
+    if (known != properties_.end()) return known->second;
+    const DocumentSettings& settings = conversion_.settings();
+    return properties_[key] = convertedRunProperties(part_, properties, settings.toFont, settings.render,
+                                                     settings.markRightToLeft);
+}
+
+void DocxPart::write(const std::vector<PieceResult>& allResults, std::size_t pieceOffset, PartEdits& edits) {
+    const PieceResult* results = allResults.data() + pieceOffset;
     const std::string& text = part_.text();
+    std::string replacement;
     for (std::size_t k = 0; k < runs_.size(); ++k) {
         const ConvertedRun& run = runs_[k];
-        std::string replacement;
-        for (const RunItem& item : run.items) {
+        replacement.clear();
+        for (std::size_t i = run.firstItem; i < run.firstItem + run.items; ++i) {
+            const RunItem& item = items_[i];
             // A piece takes the run whose text it shows: its start tag and properties.
-            const std::size_t owner = item.piece ? pieceRun_[results[item.index].origin] : k;
+            const std::size_t owner = item.piece ? pieceRun_[results[item.index].origin - pieceOffset] : k;
             if (item.piece && results[item.index].text.empty()) continue;
             const XmlNode* node = runs_[owner].run;
             replacement.append(text, part_.start(node), part_.startTagEnd(node) - part_.start(node));
@@ -234,7 +266,7 @@ std::string DocxPart::write(const std::vector<PieceResult>& results) {
                 replacement.append(text, item.begin, item.end - item.begin);
             replacement += "</w:r>";
         }
-        edits.replace(part_.start(run.run), part_.end(run.run), std::move(replacement));
+        edits.replace(part_.start(run.run), part_.end(run.run), replacement);
     }
     if (conversion_.settings().markRightToLeft) {
         for (const ConvertedParagraph& paragraph : paragraphList_) {
@@ -248,7 +280,6 @@ std::string DocxPart::write(const std::vector<PieceResult>& results) {
                               rightToLeftParagraph(part_, nullptr));
         }
     }
-    return edits.apply(text);
 }
 
 // The Override part names of the content types, without their leading slash.
@@ -275,6 +306,44 @@ bool findPart(const std::map<std::string, std::string>& parts, const char* type,
     return true;
 }
 
+// Converts one part; a large main part is gathered and written in two halves, one on
+// each thread, split between two children of the body.
+bool convertPart(PackageConversion& conversion, const DocxStyles& styles, const std::string& name) {
+    XmlPart part;
+    if (!conversion.parse(name, part)) return false;
+    const XmlNode* body = firstChild(part.root(), "w:body");
+    const std::size_t half = body != nullptr && part.text().size() >= kSplitPartBytes ? part.text().size() / 2
+                                                                                       : part.text().size();
+    DocxPart first(conversion, styles, part), second(conversion, styles, part);
+    {
+        HelperThread helper(half < part.text().size() ? kSharedWorkRecords : 0, [&] {
+            for (const XmlNode* child = firstChild(body); child; child = nextSibling(child))
+                if (isElement(child) && part.start(child) >= half) second.gather(child);
+        });
+        first.gather(part.root(), body, half);
+    }
+    const std::size_t firstPieces = first.lines().pieces;
+    PartLines& lines = first.lines();
+    lines.append(std::move(second.lines()));
+    for (const auto* fonts : {&first.fonts(), &second.fonts()})
+        for (const std::string& font : *fonts) conversion.noteFont(font);
+    if (lines.pieces == 0) return true;
+    std::vector<PieceResult> results;
+    conversion.translate(name, lines, results);
+    if (conversion.outcome().status != DocumentStatus::Converted) return false;
+
+    PartEdits firstEdits, secondEdits;
+    {
+        HelperThread helper(half < part.text().size() ? kSharedWorkRecords : 0,
+                            [&] { second.write(results, firstPieces, secondEdits); });
+        first.write(results, 0, firstEdits);
+    }
+    std::string converted;
+    PartEdits::applyInHalves(part.text(), half, firstEdits, secondEdits, converted);
+    conversion.replace(name, std::move(converted));
+    return true;
+}
+
 }  // namespace
 
 bool convertDocx(PackageConversion& conversion, const std::string& mainPart) {
@@ -297,16 +366,7 @@ bool convertDocx(PackageConversion& conversion, const std::string& mainPart) {
     for (const auto& [name, type] : parts)
         for (const char* textType : kTextPartTypes)
             if (type == textType && conversion.has(name)) textParts.push_back(name);
-    for (const std::string& name : textParts) {
-        XmlPart part;
-        if (!conversion.parse(name, part)) return false;
-        DocxPart docx(conversion, styles, part);
-        docx.gather();
-        if (docx.lines().pieces == 0) continue;
-        std::vector<PieceResult> results;
-        conversion.translate(name, docx.lines(), results);
-        if (conversion.outcome().status != DocumentStatus::Converted) return false;
-        conversion.replace(name, docx.write(results));
-    }
+    for (const std::string& name : textParts)
+        if (!convertPart(conversion, styles, name)) return false;
     return true;
 }

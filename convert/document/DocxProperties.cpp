@@ -165,7 +165,7 @@ auto DocxStyles::resolve(const RunFonts& direct, const std::string& characterSty
 }
 
 std::string DocxStyles::runFace(const XmlNode* runProperties, const std::string& paragraphStyle,
-                                const std::string& text) const {
+                                bool complexText) const {
     const RunFonts direct = readFonts(runProperties);
     std::string characterStyle;
     if (runProperties != nullptr)
@@ -175,7 +175,7 @@ std::string DocxStyles::runFace(const XmlNode* runProperties, const std::string&
     };
     const bool complex =
         resolve(direct, characterStyle, paragraphStyle, [](const RunFonts& f) { return f.complex; }).value_or(false) ||
-        holdsComplexScript(text);
+        complexText;
     if (complex) return slotOf(kComplexSlot).value_or("");
     if (auto ascii = slotOf(kAsciiSlot)) return *ascii;
     return slotOf(kHighAnsiSlot).value_or("");

@@ -23,10 +23,10 @@ public:
     DocxStyles(const XmlPart* styles, const XmlPart* theme);
 
     // The font of a run's text: its complex-script face when the run is complex script
-    // (w:rtl, w:cs, or characters of such a script), else its ASCII face, through the
-    // run's properties, its character style, the paragraph style and the defaults.
+    // (w:rtl, w:cs, or text in such a script), else its ASCII face, through the run's
+    // properties, its character style, the paragraph style and the defaults.
     std::string runFace(const XmlNode* runProperties, const std::string& paragraphStyle,
-                        const std::string& text) const;
+                        bool complexText) const;
 
 private:
     struct Style {

@@ -1,6 +1,9 @@
 #include "convert/document/FontCharset.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <cstdlib>
 
 namespace {
@@ -21,17 +24,25 @@ std::string codePointText(char32_t codePoint) {
     return text;
 }
 
+// Both directions through tables: documents hold millions of these characters.
 class AnsiCodePage : public CodePage {
 public:
     bool toUtf8(std::string_view bytes, std::string& out, std::string&) override {
-        for (unsigned char byte : bytes)
-            appendUtf8(byte >= 0x80 && byte < 0xA0 ? kAnsiHigh[byte - 0x80] : byte, out);
+        const Tables& tables = ansiTables();
+        for (unsigned char byte : bytes) out.append(tables.utf8[byte], tables.utf8Length[byte]);
         return true;
     }
     bool fromUtf8(std::string_view utf8, std::string& out, std::string& problem) override {
+        const Tables& tables = ansiTables();
         for (std::size_t at = 0; at < utf8.size();) {
+            const auto lead = static_cast<unsigned char>(utf8[at]);
+            if (lead < 0x80) {
+                out += static_cast<char>(lead);
+                ++at;
+                continue;
+            }
             const char32_t c = nextUtf8(utf8, at);
-            const int byte = byteOf(c);
+            const int byte = c < kAnsiCharacters ? tables.byte[c] : -1;
             if (byte < 0) {
                 problem = codePointText(c) + " is not in the ANSI character set";
                 return false;
@@ -42,11 +53,27 @@ public:
     }
 
 private:
-    static int byteOf(char32_t c) {
-        if (c < 0x80 || (c >= 0xA0 && c < 0x100)) return static_cast<int>(c);
-        for (int k = 0; k < 32; ++k)
-            if (kAnsiHigh[k] == c) return 0x80 + k;
-        return -1;
+    static constexpr char32_t kAnsiCharacters = 0x2200;  // past the highest, U+2122
+    struct Tables {
+        char utf8[256][4];
+        unsigned char utf8Length[256];
+        std::int16_t byte[kAnsiCharacters];
+    };
+    static const Tables& ansiTables() {
+        static const Tables tables = [] {
+            Tables t{};
+            std::fill(std::begin(t.byte), std::end(t.byte), std::int16_t{-1});
+            for (int b = 0; b < 256; ++b) {
+                const char32_t c = b >= 0x80 && b < 0xA0 ? kAnsiHigh[b - 0x80] : static_cast<char32_t>(b);
+                std::string text;
+                appendUtf8(c, text);
+                std::copy(text.begin(), text.end(), t.utf8[b]);
+                t.utf8Length[b] = static_cast<unsigned char>(text.size());
+                t.byte[c] = static_cast<std::int16_t>(b);
+            }
+            return t;
+        }();
+        return tables;
     }
 };
 
@@ -111,6 +138,8 @@ std::unique_ptr<CodePage> openCharset(const FontCharset& charset, const CodePage
 }
 
 bool fontBytes(CodePage& charset, std::string_view utf8, std::string& bytes, std::string& problem) {
+    // Symbol characters start with byte 0xEF in UTF-8: text without one goes whole.
+    if (utf8.find('\xEF') == std::string_view::npos) return charset.fromUtf8(utf8, bytes, problem);
     // Stretches without symbol characters go through the character set whole.
     std::size_t stretch = 0;
     for (std::size_t at = 0; at < utf8.size();) {
@@ -158,7 +187,8 @@ char32_t nextUtf8(std::string_view text, std::size_t& at) {
 
 bool holdsComplexScript(std::string_view utf8) {
     for (std::size_t at = 0; at < utf8.size();) {
-        if (static_cast<unsigned char>(utf8[at]) < 0x80) {
+        // Complex scripts start at U+0590, whose UTF-8 starts with 0xD6.
+        if (static_cast<unsigned char>(utf8[at]) < 0xD6) {
             ++at;
             continue;
         }

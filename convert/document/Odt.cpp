@@ -271,7 +271,8 @@ void OdtPart::addText(const XmlNode* item, std::string_view text, const std::vec
                       const std::string& style, Paragraph& into) {
     if (text.empty()) return;
     const std::string face = styles_.face(spans, style, holdsComplexScript(text));
-    if (!conversion_.inFont(face)) {
+    conversion_.noteFont(face);
+    if (!sameFace(face, conversion_.settings().font)) {
         lines_.endLine();
         lastParent_ = nullptr;
         into.otherText = true;
@@ -414,15 +415,16 @@ void addToContainer(const XmlPart& part, const char* container, const char* befo
 
 std::string OdtPart::write(const std::vector<PieceResult>& results) {
     PartEdits edits;
+    std::string replacement;
     for (std::size_t k = 0; k < stretches_.size(); ++k) {
         const PieceResult& result = results[k];
-        std::string replacement;
+        replacement.clear();
         if (!result.text.empty()) {
-            replacement = "<text:span text:style-name=\"" + textStyle(stretches_[result.origin].span) + "\">";
+            replacement += "<text:span text:style-name=\"" + textStyle(stretches_[result.origin].span) + "\">";
             appendOdfText(result.text, replacement);
             replacement += "</text:span>";
         }
-        edits.replace(stretches_[k].begin, stretches_[k].end, std::move(replacement));
+        edits.replace(stretches_[k].begin, stretches_[k].end, replacement);
     }
     if (conversion_.settings().markRightToLeft) {
         for (const Paragraph& paragraph : converted_) {

@@ -25,6 +25,8 @@ struct PartLines {
     void add(std::string_view text, bool newPiece);
     // Ends the current line; the next text starts another.
     void endLine();
+    // The lines of a later stretch of the same part, gathered on their own.
+    void append(PartLines&& later);
     bool inLine() const { return !current.pieceEnds.empty(); }
 };
 
@@ -43,8 +45,8 @@ public:
     bool parse(const std::string& name, XmlPart& part);
     bool has(const std::string& name) const { return archive_.find(name) != nullptr; }
 
-    // Notes the font of a stretch of text; true when it is the font converted.
-    bool inFont(const std::string& face);
+    // Notes a font that the document's text is in, for the report of a wrong --font.
+    void noteFont(const std::string& face);
 
     // The character sets of the runs read and written; false when one is not known.
     bool openCharsets(const FontCharset& font, const FontCharset& toFont);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "convert/document/FontCharset.h"
+#include "model/HelperThread.h"
 
 namespace {
 
@@ -211,25 +212,49 @@ void appendEscaped(std::string_view text, std::string& out, bool attribute) {
     out.append(text.substr(from));
 }
 
-void PartEdits::replace(std::size_t begin, std::size_t end, std::string text) {
-    edits_.push_back({begin, end, std::move(text)});
+void PartEdits::replace(std::size_t begin, std::size_t end, std::string_view text) {
+    edits_.push_back({begin, end, texts_.size(), text.size()});
+    texts_.append(text.data(), text.size());
 }
 
-std::string PartEdits::apply(const std::string& original) {
+void PartEdits::sort() {
     // An insertion goes before a replacement that starts at the same place.
     std::stable_sort(edits_.begin(), edits_.end(), [](const Edit& a, const Edit& b) {
         return a.begin < b.begin || (a.begin == b.begin && a.end < b.end);
     });
-    std::size_t size = original.size();
-    for (const Edit& edit : edits_) size += edit.text.size();
-    std::string out;
-    out.reserve(size);
-    std::size_t at = 0;
+}
+
+std::size_t PartEdits::size(std::size_t begin, std::size_t end) const {
+    std::size_t size = end - begin;
+    for (const Edit& edit : edits_) size += edit.length - (edit.end - edit.begin);
+    return size;
+}
+
+char* PartEdits::applyInto(const std::string& original, std::size_t begin, std::size_t end, char* out) const {
+    std::size_t at = begin;
     for (const Edit& edit : edits_) {
-        out.append(original, at, edit.begin - at);
-        out += edit.text;
+        out = std::copy(original.data() + at, original.data() + edit.begin, out);
+        out = std::copy(texts_.data() + edit.from, texts_.data() + edit.from + edit.length, out);
         at = edit.end;
     }
-    out.append(original, at, std::string::npos);
+    return std::copy(original.data() + at, original.data() + end, out);
+}
+
+std::string PartEdits::apply(const std::string& original, std::size_t begin, std::size_t end) {
+    sort();
+    std::string out(size(begin, end), '\0');
+    applyInto(original, begin, end, out.data());
     return out;
+}
+
+void PartEdits::applyInHalves(const std::string& original, std::size_t half, PartEdits& first,
+                              PartEdits& second, std::string& out) {
+    first.sort();
+    second.sort();
+    const std::size_t firstSize = first.size(0, half);
+    out.resize(firstSize + second.size(half, original.size()));
+    HelperThread helper(kSharedWorkRecords, [&] { second.applyInto(original, half, original.size(), out.data() + firstSize); });
+    first.applyInto(original, 0, half, out.data());
+    helper.join();
+    if (!helper.started()) second.applyInto(original, half, original.size(), out.data() + firstSize);
 }

@@ -79,14 +79,25 @@ std::string decodeEntities(std::string_view raw);
 class PartEdits {
 public:
     // Spans must not overlap; an empty span inserts.
-    void replace(std::size_t begin, std::size_t end, std::string text);
+    void replace(std::size_t begin, std::size_t end, std::string_view text);
     bool empty() const { return edits_.empty(); }
-    std::string apply(const std::string& original);
+    // original with the edits, or its bytes from begin to end with the edits among them.
+    std::string apply(const std::string& original) { return apply(original, 0, original.size()); }
+    std::string apply(const std::string& original, std::size_t begin, std::size_t end);
+    // original with first's edits before half and second's after it, into out: each half
+    // written by a thread of its own.
+    static void applyInHalves(const std::string& original, std::size_t half, PartEdits& first,
+                              PartEdits& second, std::string& out);
 
 private:
+    void sort();
+    std::size_t size(std::size_t begin, std::size_t end) const;
+    char* applyInto(const std::string& original, std::size_t begin, std::size_t end, char* out) const;
+
     struct Edit {
         std::size_t begin, end;
-        std::string text;
+        std::size_t from, length;  // in texts_
     };
     std::vector<Edit> edits_;
+    std::string texts_;  // every replacement, one after the other
 };

@@ -226,6 +226,7 @@ const ZipEntry* ZipArchive::find(std::string_view name) const {
 
 ZipStatus ZipArchive::read(const ZipEntry& entry, std::string& contents) const {
     if (entry.size > kZipEntryLimit) return ZipStatus::TooLarge;
+    if (entry.size / kDeflateRatio > entry.compressedSize + 16u) return ZipStatus::Damaged;
     const char* data = bytes_.data() + entry.dataOffset;
     if (entry.method == kZipStored) {
         contents.assign(data, entry.size);

@@ -20,8 +20,12 @@ enum class ZipStatus {
 };
 
 // What an entry may inflate to at most: a larger declared size is refused before any
-// memory is taken, and an entry that inflates past its declared size is damaged.
+// memory is taken, and an entry that inflates past its declared size is damaged. Nor
+// may it declare more than deflate can give from its compressed size (at most 1032
+// bytes from each, and a little for the stream's ends), so that a small package cannot
+// make it take much memory.
 constexpr std::uint32_t kZipEntryLimit = 512u << 20;
+constexpr std::uint32_t kDeflateRatio = 1032;
 
 constexpr std::uint16_t kZipStored = 0;
 constexpr std::uint16_t kZipDeflated = 8;
