@@ -151,7 +151,7 @@ bool PackageConversion::parse(const std::string& name, XmlPart& part) {
     if (!read(name, bytes)) return false;
     if (part.parse(std::move(bytes))) return true;
     outcome_.status = DocumentStatus::Damaged;
-    outcome_.detail = name + " is not well-formed XML";
+    outcome_.detail = name + " is not well-formed XML, or nests elements too deeply";
     return false;
 }
 

@@ -18,6 +18,43 @@ constexpr int kParseFlags = rapidxml::parse_non_destructive | rapidxml::parse_co
                             rapidxml::parse_declaration_node |
                             rapidxml::parse_validate_closing_tags;
 
+// The parser recurses once per level of nesting: deeper parts are refused before it runs
+// out of stack (a thread has 1 MB on Windows). Documents nest a few dozen levels.
+constexpr std::size_t kDeepestNesting = 512;
+
+bool nestsTooDeep(const std::string& text) {
+    std::size_t depth = 0;
+    for (std::size_t at = text.find('<'); at != std::string::npos && at + 1 < text.size(); at = text.find('<', at)) {
+        const char next = text[at + 1];
+        if (next == '/') {
+            depth -= depth > 0;
+            at += 2;
+        } else if (next == '!' || next == '?') {
+            const char* close = text.compare(at, 4, "<!--") == 0       ? "-->"
+                                : text.compare(at, 9, "<![CDATA[") == 0 ? "]]>"
+                                                                        : ">";
+            const std::size_t end = text.find(close, at + 2);
+            at = end == std::string::npos ? text.size() : end + 1;
+        } else {
+            // A start tag ends at the first '>' outside its attributes' quotes.
+            std::size_t end = at + 1;
+            for (char quote = 0; end < text.size(); ++end) {
+                const char c = text[end];
+                if (quote != 0) {
+                    if (c == quote) quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            if (text[end - 1] != '/' && ++depth > kDeepestNesting) return true;
+            at = end;
+        }
+    }
+    return false;
+}
+
 std::size_t findFrom(const std::string& text, std::size_t at, std::string_view what) {
     const std::size_t found = text.find(what.data(), at, what.size());
     return found == std::string::npos ? text.size() : found + what.size();
@@ -31,6 +68,7 @@ XmlPart::~XmlPart() = default;
 bool XmlPart::parse(std::string text) {
     text_ = std::move(text);
     document_ = std::make_unique<rapidxml::xml_document<char>>();
+    if (nestsTooDeep(text_)) return false;
     try {
         document_->parse<kParseFlags>(text_.data());
     } catch (const rapidxml::parse_error&) {

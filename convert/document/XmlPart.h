@@ -26,7 +26,8 @@ public:
     XmlPart(const XmlPart&) = delete;
     XmlPart& operator=(const XmlPart&) = delete;
 
-    // Takes the part's bytes; false when they are not well-formed XML.
+    // Takes the part's bytes; false when they are not well-formed XML or nest elements
+    // deeper than the parser's recursion can safely go.
     bool parse(std::string text);
 
     const std::string& text() const { return text_; }

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Makes the legacy documents that the document tests convert.
 
-    make-fixtures.py SAMPLE.rendered OUTDIR
+    make-fixtures.py SAMPLE.rendered OUTDIR [CORPUSDIR]
 
 Each holds the Arabic sample's rendered lines (glyph codes of "Tessra Naskh 8", in
 visual order, as legacy documents hold them) in Word's and LibreOffice's formats:
@@ -10,13 +10,15 @@ glyph font's bytes are stored as ANSI characters (code page 1252, the five bytes
 leaves out as U+0081, U+008D, U+008F, U+0090, U+009D) in arabic.docx, and as U+F000+byte
 with the font declared symbol in arabic-symbol.docx. Both have a bold stretch and a
 coloured one inside words, a paragraph that mixes Latin text in, a table, a header and a
-footnote.
+footnote. With CORPUSDIR, the document fuzzer's corpus gets the fixtures and copies cut
+down to the parts that hold text and say how to read it, small enough to mutate.
 """
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import zipfile
 from pathlib import Path
 
 from docx import Document
@@ -125,6 +127,14 @@ def to_odt(docx, outdir, profile):
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
+def cut_down(package, out, keep):
+    with zipfile.ZipFile(package) as source, zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as target:
+        for entry in source.infolist():
+            if entry.filename in keep:
+                method = zipfile.ZIP_STORED if entry.filename == "mimetype" else zipfile.ZIP_DEFLATED
+                target.writestr(entry, source.read(entry.filename), method, compresslevel=9)
+
+
 def main():
     rendered, outdir = Path(sys.argv[1]), Path(sys.argv[2])
     lines = rendered.read_bytes().split(b"\n")
@@ -137,6 +147,14 @@ def main():
             to_odt(outdir / name, outdir, profile)
     finally:
         shutil.rmtree(profile, ignore_errors=True)
+    if len(sys.argv) > 3:
+        corpus = Path(sys.argv[3])
+        corpus.mkdir(parents=True, exist_ok=True)
+        docx = ["[Content_Types].xml", "word/document.xml", "word/fontTable.xml", "word/footnotes.xml"]
+        odt = ["mimetype", "content.xml"]
+        for name in ("arabic.docx", "arabic-symbol.docx", "arabic.odt", "arabic-symbol.odt"):
+            shutil.copy(outdir / name, corpus / name)
+            cut_down(outdir / name, corpus / ("small-" + name), docx if name.endswith("docx") else odt)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,254 @@
+// qfm render and unrender on the Word and LibreOffice fixtures (tests/documents/, made by
+// make-fixtures.py): the Arabic sample's glyph text comes back as Unicode with its
+// formatting on the same letters, every other part unchanged, render brings it back, and
+// bad packages are refused with OUTPUT untouched. Run from the source folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "cli/Command.h"
+#include "convert/document/FontCharset.h"
+#include "tests/support/Packages.h"
+#include "tests/support/QfmRun.h"
+
+namespace {
+
+constexpr char kDescription[] = "samples/arabic.qfm";
+
+struct Fixture {
+    const char* file;
+    const char* mainPart;
+    std::vector<std::string> changedParts;  // the parts that hold text in the font
+};
+
+const Fixture kFixtures[] = {
+    {"arabic.docx", "word/document.xml", {"word/document.xml", "word/footnotes.xml", "word/header1.xml"}},
+    {"arabic-symbol.docx", "word/document.xml", {"word/document.xml", "word/footnotes.xml", "word/header1.xml"}},
+    {"arabic.odt", "content.xml", {"content.xml", "styles.xml"}},
+    {"arabic-symbol.odt", "content.xml", {"content.xml", "styles.xml"}},
+};
+
+std::string fixturePath(const std::string& file) { return "tests/documents/" + file; }
+
+// The sample's rendered lines as qfm unrender gives them back in UTF-8: a document's
+// lines come back as the text's do.
+std::vector<std::string> sampleLines() {
+    ScratchFolder scratch;
+    const std::string unicode = scratch.file("sample.txt");
+    runQfmCaptured({"unrender", kDescription, "samples/arabic-sample.rendered", unicode, "--encoding", "cp1256"},
+                   scratch);
+    std::vector<std::string> lines;
+    const std::string text = readBytes(unicode);
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        at = end + 1;
+    }
+    return lines;
+}
+
+// The body paragraphs the fixtures hold, as Unicode: make-fixtures.py's layout.
+std::vector<std::string> expectedBody() {
+    const std::vector<std::string> lines = sampleLines();
+    const std::string lastWord = lines[0].substr(lines[0].rfind(' ') + 1);
+    return {lines[0], lines[1], "Latin 3: " + lines[3], lines[4], lines[5], lines[6] + "\n" + lastWord};
+}
+
+// The paragraphs that hold text, in the order the fixture's parts give them.
+std::vector<std::string> withText(const std::vector<std::string>& paragraphs) {
+    std::vector<std::string> kept;
+    for (const std::string& text : paragraphs)
+        if (text.find_first_not_of(' ') != std::string::npos) kept.push_back(text);
+    return kept;
+}
+
+class DocumentFixtures : public ::testing::TestWithParam<Fixture> {};
+
+TEST_P(DocumentFixtures, UnrenderGivesUnicodeArabicWithItsFormattingAndNothingElseChanged) {
+    const Fixture& fixture = GetParam();
+    ScratchFolder scratch;
+    const std::string input = readBytes(fixturePath(fixture.file)), output = scratch.file("out");
+    QfmResult run = runQfmCaptured(
+        {"unrender", kDescription, fixturePath(fixture.file), output, "--encoding", "cp1256", "--to-font", "Amiri"},
+        scratch);
+    ASSERT_EQ(run.status, kExitClean) << run.err;
+    const std::string converted = readBytes(output);
+
+    std::vector<std::string> body = withText(packages::paragraphs(packages::part(converted, fixture.mainPart)));
+    // The footnote's paragraph follows its paragraph in ODT, where the note sits inside it.
+    const std::vector<std::string> lines = sampleLines();
+    body.erase(std::remove(body.begin(), body.end(), " " + lines[4]), body.end());
+    EXPECT_EQ(body, expectedBody());
+
+    // Bold and colour stay on the letters they were on: inside the words of line 2.
+    const std::string xml = packages::part(converted, fixture.mainPart);
+    const bool odt = fixture.mainPart == std::string("content.xml");
+    for (const char* letters : {"\xd8\xb1\xd9\x83" /* reh kaf */, "\xd9\x88\xd8\xb1\xd8\xad" /* waw reh hah */})
+        EXPECT_NE(xml.find(std::string(">") + letters + "<"), std::string::npos) << letters;
+    if (odt) {
+        EXPECT_NE(xml.find("style:writing-mode=\"rl-tb\""), std::string::npos);
+        EXPECT_NE(xml.find("style:font-weight-complex=\"bold\""), std::string::npos);
+        EXPECT_NE(xml.find("style:font-name-complex=\"Amiri\""), std::string::npos);
+    } else {
+        EXPECT_NE(xml.find("<w:bidi/>"), std::string::npos);
+        EXPECT_NE(xml.find("<w:b/><w:bCs/><w:rtl/></w:rPr><w:t xml:space=\"preserve\">\xd8\xb1\xd9\x83<"),
+                  std::string::npos);
+        EXPECT_NE(xml.find("w:cs=\"Amiri\""), std::string::npos);
+    }
+    EXPECT_EQ(xml.find("Tessra Naskh 8\"/>"), odt ? xml.find("Tessra Naskh 8\"/>") : std::string::npos);
+
+    // Every other entry is the same, down to its compressed bytes; the changed parts are
+    // the ones with text in the font.
+    ZipArchive before, after;
+    ASSERT_EQ(before.open(input), ZipStatus::Done);
+    ASSERT_EQ(after.open(converted), ZipStatus::Done);
+    ASSERT_EQ(before.entries().size(), after.entries().size());
+    std::vector<std::string> changed;
+    for (std::size_t k = 0; k < before.entries().size(); ++k) {
+        const ZipEntry &a = before.entries()[k], &b = after.entries()[k];
+        ASSERT_EQ(a.name, b.name);
+        const std::string rawA = input.substr(a.dataOffset, a.compressedSize);
+        const std::string rawB = converted.substr(b.dataOffset, b.compressedSize);
+        if (rawA != rawB) changed.push_back(a.name);
+    }
+    std::sort(changed.begin(), changed.end());
+    EXPECT_EQ(changed, fixture.changedParts);
+    if (odt) {  // mimetype first and stored
+        EXPECT_EQ(after.entries()[0].name, "mimetype");
+        EXPECT_EQ(after.entries()[0].method, kZipStored);
+    }
+}
+
+TEST_P(DocumentFixtures, RenderBringsBackWhatUnrenderGave) {
+    const Fixture& fixture = GetParam();
+    ScratchFolder scratch;
+    const std::string source = scratch.file("source"), unicode = scratch.file("unicode");
+    const std::string back = scratch.file("back"), backFromUnicode = scratch.file("back-unicode");
+    // Through the source font's bytes, and through Unicode.
+    const std::vector<CommandArgs> runs = {
+        {"unrender", kDescription, fixturePath(fixture.file), source},
+        {"render", kDescription, source, back},
+        {"unrender", kDescription, fixturePath(fixture.file), unicode, "--encoding", "cp1256"},
+        {"render", kDescription, unicode, backFromUnicode, "--encoding", "cp1256"},
+    };
+    for (const CommandArgs& args : runs) {
+        QfmResult run = runQfmCaptured(args, scratch);
+        ASSERT_EQ(run.status, kExitClean) << args[0] << " " << args[3] << ": " << run.err;
+    }
+    // Compared as the font's bytes: where the document does not declare the font a
+    // symbol font, its U+F0xx characters come back as ANSI ones.
+    auto bytes = [](const std::vector<std::string>& paragraphs) {
+        auto ansi = openCharset(FontCharset{}, {});
+        std::vector<std::string> all;
+        for (const std::string& text : paragraphs) {
+            std::string byteText, problem;
+            fontBytes(*ansi, text, byteText, problem);
+            all.push_back(byteText);
+        }
+        return all;
+    };
+    const std::string original = readBytes(fixturePath(fixture.file));
+    for (const std::string& result : {back, backFromUnicode}) {
+        for (const std::string& name : fixture.changedParts) {
+            EXPECT_EQ(bytes(packages::paragraphs(packages::part(readBytes(result), name))),
+                      bytes(packages::paragraphs(packages::part(original, name))))
+                << result << " " << name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, DocumentFixtures, ::testing::ValuesIn(kFixtures),
+                         [](const auto& info) {
+                             std::string name = info.param.file;
+                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             return name;
+                         });
+
+// A line that no source explains is reported by part, paragraph and column, converted as
+// well as can be, and written.
+TEST(Documents, LinesWithoutASourceAreReportedByPartAndParagraph) {
+    ScratchFolder scratch;
+    const std::string original = readBytes(fixturePath("arabic.docx"));
+    std::string xml = packages::part(original, "word/document.xml");
+    // Glyph 0x81 is one the description never writes (U+0081 in ANSI), at column 3.
+    const std::size_t text = xml.find("<w:t>") + 5;
+    xml.insert(text + 3, "\xc2\x81");
+    const std::string input = scratch.file("in.docx", packages::withPart(original, "word/document.xml", xml));
+    const std::string output = scratch.file("out.docx");
+    QfmResult run = runQfmCaptured({"unrender", kDescription, input, output}, scratch);
+    EXPECT_EQ(run.status, kExitReports);
+    EXPECT_EQ(run.err, input + ":word/document.xml:1:3: no source renders to this\n");
+    EXPECT_EQ(packages::paragraphs(packages::part(readBytes(output), "word/document.xml")).size(),
+              packages::paragraphs(xml).size());
+}
+
+// Elements inside each other far deeper than any document nests them.
+std::string deeplyNested() {
+    std::string xml;
+    for (int k = 0; k < 100000; ++k) xml += "<w:p>";
+    for (int k = 0; k < 100000; ++k) xml += "</w:p>";
+    return xml;
+}
+
+// Bad input: one message, exit status 2 (1 for a font that no text is in), OUTPUT as it was.
+TEST(Documents, BadPackagesAndArgumentsLeaveOutputUntouched) {
+    ScratchFolder scratch;
+    const std::string docx = readBytes(fixturePath("arabic.docx"));
+    std::string zip64 = packages::storedZip({{"a.txt", "a"}});
+    zip64.replace(zip64.size() - 12, 4, "\xff\xff\xff\xff");  // the central directory's size
+    struct Case {
+        const char* name;
+        std::string input;
+        std::vector<std::string> options;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"zip", packages::storedZip({{"readme.txt", "hello"}}), {}, kExitFailure, "neither a DOCX nor an ODT"},
+        {"truncated", docx.substr(0, docx.size() / 2), {}, kExitFailure, "damaged or truncated"},
+        {"no main part",
+         packages::storedZip({{"[Content_Types].xml",
+                               "<Types><Override PartName=\"/word/document.xml\" ContentType=\"application/"
+                               "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>"}}),
+         {}, kExitFailure, "lacks its main part (word/document.xml)"},
+        {"odt without content", packages::storedZip({{"mimetype", "application/vnd.oasis.opendocument.text"}}), {},
+         kExitFailure, "lacks its main part (content.xml)"},
+        {"protected odt",
+         packages::storedZip({{"mimetype", "application/vnd.oasis.opendocument.text"},
+                              {"META-INF/manifest.xml", "<manifest:encryption-data/>"},
+                              {"content.xml", "\x93\x11"}}),
+         {}, kExitFailure, "password-protected"},
+        {"protected docx", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'), {},
+         kExitFailure, "password-protected"},
+        {"zip64", zip64, {}, kExitFailure, "ZIP64"},
+        {"part not XML", packages::withPart(docx, "word/document.xml", "<w:document><w:body>"), {}, kExitFailure,
+         "word/document.xml is not well-formed XML"},
+        {"nested too deeply",
+         packages::withPart(docx, "word/document.xml", deeplyNested()),
+         {}, kExitFailure, "nests elements too deeply"},
+        {"prefix", docx, {"--prefix", "x"}, kExitFailure, "--prefix does not apply to documents"},
+        {"no text in the font", docx, {"--font", "Nowhere"}, kExitReports,
+         "no text in the font \"Nowhere\"; its text is in \"Liberation Serif\", \"Tessra Naskh 8\""},
+    };
+    for (const Case& c : cases) {
+        const std::string input = scratch.file("in", c.input), output = scratch.file("out", "untouched");
+        CommandArgs args = {"unrender", kDescription, input, output};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        QfmResult run = runQfmCaptured(args, scratch);
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_EQ(readBytes(output), "untouched") << c.name;
+    }
+    // OUTPUT naming INPUT.
+    const std::string input = scratch.file("same.docx", docx);
+    QfmResult run = runQfmCaptured({"unrender", kDescription, input, input}, scratch);
+    EXPECT_EQ(run.status, kExitFailure);
+    EXPECT_EQ(readBytes(input), docx);
+}
+
+}  // namespace
