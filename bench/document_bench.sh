@@ -9,13 +9,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-qfm=${1:-$root/build/native/cli/qfm}
-rounds=${2:-5}
-generate=$root/build/native/bench/generate_arabic_text
-description=$root/samples/arabic.qfm
-for program in "$qfm" "$generate"; do
-  [ -x "$program" ] || { echo "document_bench: $program not built; run 'make native'" >&2; exit 2; }
-done
+source "$root/bench/timing.sh"
+arabic_bench_setup document_bench "$@"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -24,7 +19,6 @@ trap 'rm -rf "$work"' EXIT
 /usr/bin/python3 "$root/bench/make-bench-document.py" "$root/tests/documents/arabic.docx" "$work/glyphs.txt" \
   "$work/document.docx"
 
-source "$root/bench/timing.sh"
 document() { "$qfm" unrender "$description" "$work/document.docx" "$work/out.docx"; }
 plain() { "$qfm" unrender "$description" "$work/glyphs.txt" "$work/back.txt"; }
 read -r ratio t_document t_plain < <(median_pair_ratio "$rounds" document plain)

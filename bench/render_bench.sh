@@ -12,13 +12,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-qfm=${1:-$root/build/native/cli/qfm}
-rounds=${2:-5}
-generate=$root/build/native/bench/generate_arabic_text
-description=$root/samples/arabic.qfm
-for program in "$qfm" "$generate"; do
-  [ -x "$program" ] || { echo "render_bench: $program not built; run 'make native'" >&2; exit 2; }
-done
+source "$root/bench/timing.sh"
+arabic_bench_setup render_bench "$@"
 for tool in iconv fribidi; do
   command -v "$tool" >/dev/null || { echo "render_bench: $tool not found; run 'make setup'" >&2; exit 2; }
 done
@@ -29,8 +24,6 @@ trap 'rm -rf "$work"' EXIT
 "$generate" 24 > "$work/text.txt"
 bytes=$(stat -c %s "$work/text.txt")
 iconv -f CP1256 -t UTF-8 "$work/text.txt" > "$work/text.utf8"
-
-source "$root/bench/timing.sh"
 
 render_times=() unrender_times=() iconv_times=() fribidi_times=()
 render_ratios=() unrender_ratios=() fribidi_ratios=()
