@@ -149,7 +149,10 @@ bool PackageConversion::read(const std::string& name, std::string& bytes) {
 bool PackageConversion::parse(const std::string& name, XmlPart& part) {
     std::string bytes;
     if (!read(name, bytes)) return false;
-    if (part.parse(std::move(bytes))) return true;
+    return part.parse(std::move(bytes)) || damaged(name);
+}
+
+bool PackageConversion::damaged(const std::string& name) {
     outcome_.status = DocumentStatus::Damaged;
     outcome_.detail = name + " is not well-formed XML, or nests elements too deeply";
     return false;

@@ -14,8 +14,9 @@
 
 namespace {
 
-// A part this large is worked on by two threads.
+// A part this large is worked on by two threads, a stretch of about kStretchBytes at a time.
 constexpr std::size_t kSplitPartBytes = std::size_t{4} << 20;
+constexpr std::size_t kStretchBytes = std::size_t{1} << 20;
 
 // The parts that hold text, by content type; the main part is found apart.
 constexpr const char* kTextPartTypes[] = {
@@ -61,14 +62,20 @@ struct RunItem {
     std::size_t index;      // the piece, in the part's pieces
     std::size_t begin, end;  // the break element
 };
+// Spans of the part, kept once its nodes are gone: a large part is parsed a stretch at
+// a time.
 struct ConvertedRun {
-    const XmlNode* run;
+    std::size_t begin, startTagEnd, end;
+    std::string_view properties;   // its w:rPr, or empty
     std::size_t firstItem, items;  // in the part's items
 };
 struct ConvertedParagraph {
-    const XmlNode* paragraph;
     bool otherText = false;  // it holds text that is not converted
     bool converted = false;
+};
+struct ParagraphEdit {
+    std::size_t begin, end;
+    std::string text;
 };
 
 // The text of a run's items, and whether the run can be converted at all: text, tabs,
@@ -81,14 +88,14 @@ struct RunContents {
 
 class DocxPart {
 public:
-    DocxPart(PackageConversion& conversion, const DocxStyles& styles, const XmlPart& part)
-        : conversion_(conversion), styles_(styles), part_(part) {}
+    DocxPart(PackageConversion& conversion, const DocxStyles& styles)
+        : conversion_(conversion), styles_(styles) {}
 
-    // Gathers the paragraphs in from, in document order, but for the children of
-    // container that start at or past skipFrom.
-    void gather(const XmlNode* from, const XmlNode* container = nullptr, std::size_t skipFrom = 0);
+    // Gathers the paragraphs of a whole part or of a stretch of one, in document order.
+    void gather(const XmlPart& part);
     // The edits of the converted runs; their pieces' results start at pieceOffset.
-    void write(const std::vector<PieceResult>& results, std::size_t pieceOffset, PartEdits& edits);
+    void write(const std::string& text, const std::vector<PieceResult>& results, std::size_t pieceOffset,
+               PartEdits& edits);
     PartLines& lines() { return lines_; }
     const std::set<std::string>& fonts() const { return fonts_; }
 
@@ -98,17 +105,17 @@ private:
     void gatherRun(const XmlNode* run, const std::string& paragraphStyle, ConvertedParagraph& into);
     RunContents contentsOf(const XmlNode* run) const;
     void appendItemText(const XmlNode* item, std::string& text) const;
-    const std::string& runProperties(std::size_t run);
+    void prepareRunProperties(const XmlNode* properties);
     const std::string& runFace(const XmlNode* run, const std::string& paragraphStyle, const std::string& text);
 
     PackageConversion& conversion_;
     const DocxStyles& styles_;
-    const XmlPart& part_;
+    const XmlPart* part_ = nullptr;  // the part or stretch being gathered
     PartLines lines_;
     std::vector<ConvertedRun> runs_;
     std::vector<RunItem> items_;
     std::vector<std::size_t> pieceRun_;  // by piece: its run in runs_
-    std::vector<ConvertedParagraph> paragraphList_;
+    std::vector<ParagraphEdit> paragraphEdits_;
     // Runs mostly repeat the properties of others: each kind is read and written once,
     // by the bytes of its w:rPr (with the paragraph's style and the text's script).
     std::map<std::pair<std::string, bool>, std::unordered_map<std::string_view, std::string>> faces_;
@@ -116,24 +123,34 @@ private:
     std::set<std::string> fonts_;  // every font the text is in
 };
 
-void DocxPart::gather(const XmlNode* from, const XmlNode* container, std::size_t skipFrom) {
+void DocxPart::gather(const XmlPart& part) {
+    part_ = &part;
     // Every paragraph, also those in text boxes and tables, in document order.
-    forEachElement(from, [&](const XmlNode* node) {
-        if (parentOf(node) == container && part_.start(node) >= skipFrom) return false;
-        if (isNamed(node, "w:p")) gatherParagraph(node);
-        return true;
-    });
+    for (const XmlNode* top : part.topElements()) {
+        forEachElement(top, [&](const XmlNode* node) {
+            if (isNamed(node, "w:p")) gatherParagraph(node);
+            return true;
+        });
+    }
+    part_ = nullptr;
 }
 
 void DocxPart::gatherParagraph(const XmlNode* paragraph) {
     lines_.startParagraph();
-    ConvertedParagraph into{paragraph};
+    ConvertedParagraph into;
     std::string style;
     if (const XmlNode* properties = firstChild(paragraph, "w:pPr"))
         if (const XmlNode* pStyle = firstChild(properties, "w:pStyle")) style = attributeText(pStyle, "w:val");
     gatherContent(paragraph, style, into);
     lines_.endLine();
-    if (into.converted) paragraphList_.push_back(into);
+    // A paragraph whose text was all converted to right-to-left text is laid out so.
+    if (!into.converted || into.otherText || !conversion_.settings().markRightToLeft) return;
+    const XmlNode* properties = firstChild(paragraph, "w:pPr");
+    if (properties != nullptr)
+        paragraphEdits_.push_back({part_->start(properties), part_->end(properties), rightToLeftParagraph(*part_, properties)});
+    else
+        paragraphEdits_.push_back({part_->startTagEnd(paragraph), part_->startTagEnd(paragraph),
+                                   rightToLeftParagraph(*part_, nullptr)});
 }
 
 void DocxPart::gatherContent(const XmlNode* node, const std::string& paragraphStyle,
@@ -199,13 +216,16 @@ void DocxPart::gatherRun(const XmlNode* run, const std::string& paragraphStyle, 
         return;
     }
     const std::size_t runIndex = runs_.size();
-    runs_.push_back({run, items_.size(), 0});
+    const XmlNode* properties = firstChild(run, "w:rPr");
+    prepareRunProperties(properties);
+    runs_.push_back({part_->start(run), part_->startTagEnd(run), part_->end(run),
+                     properties != nullptr ? part_->bytes(properties) : std::string_view(), items_.size(), 0});
     bool newPiece = true;
     for (const XmlNode* item = firstChild(run); item; item = nextSibling(item)) {
         if (!isElement(item) || isOneOf(item, kMarks)) continue;
         if (isOneOf(item, {"w:br", "w:cr"})) {
             lines_.endLine();
-            items_.push_back({false, 0, part_.start(item), part_.end(item)});
+            items_.push_back({false, 0, part_->start(item), part_->end(item)});
             ++runs_.back().items;
             newPiece = true;
             continue;
@@ -227,7 +247,7 @@ const std::string& DocxPart::runFace(const XmlNode* run, const std::string& para
     const XmlNode* properties = firstChild(run, "w:rPr");
     const bool complex = holdsComplexScript(text);
     auto& faces = faces_[{paragraphStyle, complex}];
-    const std::string_view key = properties != nullptr ? part_.bytes(properties) : std::string_view();
+    const std::string_view key = properties != nullptr ? part_->bytes(properties) : std::string_view();
     const auto known = faces.find(key);
     if (known != faces.end()) return known->second;
     const std::string face = styles_.runFace(properties, paragraphStyle, complex);
@@ -235,19 +255,17 @@ const std::string& DocxPart::runFace(const XmlNode* run, const std::string& para
     return faces[key] = face;
 }
 
-const std::string& DocxPart::runProperties(std::size_t run) {
-    const XmlNode* properties = firstChild(runs_[run].run, "w:rPr");
-    const std::string_view key = properties != nullptr ? part_.bytes(properties) : std::string_view();
-    const auto known = properties_.find(key);
-    if (known != properties_.end()) return known->second;
+void DocxPart::prepareRunProperties(const XmlNode* properties) {
+    const std::string_view key = properties != nullptr ? part_->bytes(properties) : std::string_view();
+    if (properties_.count(key) != 0) return;
     const DocumentSettings& settings = conversion_.settings();
-    return properties_[key] = convertedRunProperties(part_, properties, settings.toFont, settings.render,
-                                                     settings.markRightToLeft);
+    properties_[key] =
+        convertedRunProperties(*part_, properties, settings.toFont, settings.render, settings.markRightToLeft);
 }
 
-void DocxPart::write(const std::vector<PieceResult>& allResults, std::size_t pieceOffset, PartEdits& edits) {
+void DocxPart::write(const std::string& text, const std::vector<PieceResult>& allResults, std::size_t pieceOffset,
+                     PartEdits& edits) {
     const PieceResult* results = allResults.data() + pieceOffset;
-    const std::string& text = part_.text();
     std::string replacement;
     for (std::size_t k = 0; k < runs_.size(); ++k) {
         const ConvertedRun& run = runs_[k];
@@ -257,29 +275,18 @@ void DocxPart::write(const std::vector<PieceResult>& allResults, std::size_t pie
             // A piece takes the run whose text it shows: its start tag and properties.
             const std::size_t owner = item.piece ? pieceRun_[results[item.index].origin - pieceOffset] : k;
             if (item.piece && results[item.index].text.empty()) continue;
-            const XmlNode* node = runs_[owner].run;
-            replacement.append(text, part_.start(node), part_.startTagEnd(node) - part_.start(node));
-            replacement += runProperties(owner);
+            const ConvertedRun& from = runs_[owner];
+            replacement.append(text, from.begin, from.startTagEnd - from.begin);
+            replacement += properties_.at(from.properties);
             if (item.piece)
                 appendRunText(results[item.index].text, replacement);
             else
                 replacement.append(text, item.begin, item.end - item.begin);
             replacement += "</w:r>";
         }
-        edits.replace(part_.start(run.run), part_.end(run.run), replacement);
+        edits.replace(run.begin, run.end, replacement);
     }
-    if (conversion_.settings().markRightToLeft) {
-        for (const ConvertedParagraph& paragraph : paragraphList_) {
-            if (paragraph.otherText) continue;
-            const XmlNode* properties = firstChild(paragraph.paragraph, "w:pPr");
-            if (properties != nullptr)
-                edits.replace(part_.start(properties), part_.end(properties),
-                              rightToLeftParagraph(part_, properties));
-            else
-                edits.replace(part_.startTagEnd(paragraph.paragraph), part_.startTagEnd(paragraph.paragraph),
-                              rightToLeftParagraph(part_, nullptr));
-        }
-    }
+    for (const ParagraphEdit& edit : paragraphEdits_) edits.replace(edit.begin, edit.end, edit.text);
 }
 
 // The Override part names of the content types, without their leading slash.
@@ -306,22 +313,37 @@ bool findPart(const std::map<std::string, std::string>& parts, const char* type,
     return true;
 }
 
-// Converts one part; a large main part is gathered and written in two halves, one on
-// each thread, split between two children of the body.
+// Converts one part. A large main part is parsed a stretch of the body at a time, so
+// that only that stretch's nodes are in memory, and gathered and written in two halves,
+// one on each thread.
 bool convertPart(PackageConversion& conversion, const DocxStyles& styles, const std::string& name) {
-    XmlPart part;
-    if (!conversion.parse(name, part)) return false;
-    const XmlNode* body = firstChild(part.root(), "w:body");
-    const std::size_t half = body != nullptr && part.text().size() >= kSplitPartBytes ? part.text().size() / 2
-                                                                                       : part.text().size();
-    DocxPart first(conversion, styles, part), second(conversion, styles, part);
-    {
-        HelperThread helper(half < part.text().size() ? kSharedWorkRecords : 0, [&] {
-            for (const XmlNode* child = firstChild(body); child; child = nextSibling(child))
-                if (isElement(child) && part.start(child) >= half) second.gather(child);
-        });
-        first.gather(part.root(), body, half);
+    std::string text;
+    if (!conversion.read(name, text)) return false;
+    std::vector<std::size_t> cuts;
+    if (text.size() < kSplitPartBytes || !findStretches(text, "<w:body>", "</w:body>", kStretchBytes, cuts))
+        cuts.clear();
+    const std::size_t stretches = cuts.empty() ? 0 : cuts.size() - 1;
+    DocxPart first(conversion, styles), second(conversion, styles);
+    XmlPart whole;
+    bool parsed = true;
+    if (stretches < 2) {
+        parsed = whole.parse(text) && (first.gather(whole), true);
+    } else {
+        const std::size_t middle = stretches / 2;
+        bool secondParsed = true;
+        auto gatherStretches = [&](DocxPart& into, std::size_t from, std::size_t to, bool& ok) {
+            XmlPart stretch;
+            for (std::size_t k = from; k < to && ok; ++k)
+                if ((ok = stretch.parseStretch(text, cuts[k], cuts[k + 1]))) into.gather(stretch);
+        };
+        HelperThread helper(kSharedWorkRecords, [&] { gatherStretches(second, middle, stretches, secondParsed); });
+        gatherStretches(first, 0, middle, parsed);
+        helper.join();
+        if (!helper.started()) gatherStretches(second, middle, stretches, secondParsed);
+        parsed = parsed && secondParsed;
     }
+    if (!parsed) return conversion.damaged(name);
+    const std::size_t half = stretches < 2 ? text.size() : cuts[stretches / 2];
     const std::size_t firstPieces = first.lines().pieces;
     PartLines& lines = first.lines();
     lines.append(std::move(second.lines()));
@@ -334,12 +356,14 @@ bool convertPart(PackageConversion& conversion, const DocxStyles& styles, const 
 
     PartEdits firstEdits, secondEdits;
     {
-        HelperThread helper(half < part.text().size() ? kSharedWorkRecords : 0,
-                            [&] { second.write(results, firstPieces, secondEdits); });
-        first.write(results, 0, firstEdits);
+        HelperThread helper(stretches < 2 ? 0 : kSharedWorkRecords,
+                            [&] { second.write(text, results, firstPieces, secondEdits); });
+        first.write(text, results, 0, firstEdits);
+        helper.join();
+        if (!helper.started()) second.write(text, results, firstPieces, secondEdits);
     }
     std::string converted;
-    PartEdits::applyInHalves(part.text(), half, firstEdits, secondEdits, converted);
+    PartEdits::applyInHalves(text, half, firstEdits, secondEdits, converted);
     conversion.replace(name, std::move(converted));
     return true;
 }

@@ -43,6 +43,8 @@ public:
     bool read(const std::string& name, std::string& bytes);
     // The part parsed; false when it cannot be read or is not XML.
     bool parse(const std::string& name, XmlPart& part);
+    // Notes that the part is not XML that can be read; false.
+    bool damaged(const std::string& name);
     bool has(const std::string& name) const { return archive_.find(name) != nullptr; }
 
     // Notes a font that the document's text is in, for the report of a wrong --font.

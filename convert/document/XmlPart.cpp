@@ -22,37 +22,48 @@ constexpr int kParseFlags = rapidxml::parse_non_destructive | rapidxml::parse_co
 // out of stack (a thread has 1 MB on Windows). Documents nest a few dozen levels.
 constexpr std::size_t kDeepestNesting = 512;
 
-bool nestsTooDeep(const std::string& text) {
+// Calls visit(depth, at) past each start tag (depth counting it) and each end tag
+// (depth without it) of text from begin to end; visit returns false to stop. A tag's end
+// is its first '>' outside its attributes' quotes; comments, CDATA and processing
+// instructions are passed over.
+template <class Visit>
+void forEachTag(const std::string& text, std::size_t begin, std::size_t end, Visit&& visit) {
     std::size_t depth = 0;
-    for (std::size_t at = text.find('<'); at != std::string::npos && at + 1 < text.size(); at = text.find('<', at)) {
+    for (std::size_t at = text.find('<', begin); at < end && at + 1 < text.size(); at = text.find('<', at)) {
         const char next = text[at + 1];
-        if (next == '/') {
-            depth -= depth > 0;
-            at += 2;
-        } else if (next == '!' || next == '?') {
+        if (next == '!' || next == '?') {
             const char* close = text.compare(at, 4, "<!--") == 0       ? "-->"
                                 : text.compare(at, 9, "<![CDATA[") == 0 ? "]]>"
                                                                         : ">";
-            const std::size_t end = text.find(close, at + 2);
-            at = end == std::string::npos ? text.size() : end + 1;
-        } else {
-            // A start tag ends at the first '>' outside its attributes' quotes.
-            std::size_t end = at + 1;
-            for (char quote = 0; end < text.size(); ++end) {
-                const char c = text[end];
-                if (quote != 0) {
-                    if (c == quote) quote = 0;
-                } else if (c == '"' || c == '\'') {
-                    quote = c;
-                } else if (c == '>') {
-                    break;
-                }
-            }
-            if (text[end - 1] != '/' && ++depth > kDeepestNesting) return true;
-            at = end;
+            const std::size_t found = text.find(close, at + 2);
+            at = found == std::string::npos ? text.size() : found + 1;
+            continue;
         }
+        std::size_t tagEnd = at + 1;
+        for (char quote = 0; tagEnd < text.size(); ++tagEnd) {
+            const char c = text[tagEnd];
+            if (quote != 0) {
+                if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                break;
+            }
+        }
+        if (tagEnd == text.size()) return;
+        at = tagEnd + 1;
+        if (next == '/')
+            depth -= depth > 0;
+        else if (text[tagEnd - 1] != '/')
+            ++depth;
+        if (!visit(depth, at)) return;
     }
-    return false;
+}
+
+bool nestsTooDeep(const std::string& text) {
+    bool deep = false;
+    forEachTag(text, 0, text.size(), [&](std::size_t depth, std::size_t) { return !(deep = depth > kDeepestNesting); });
+    return deep;
 }
 
 std::size_t findFrom(const std::string& text, std::size_t at, std::string_view what) {
@@ -66,11 +77,25 @@ XmlPart::XmlPart() = default;
 XmlPart::~XmlPart() = default;
 
 bool XmlPart::parse(std::string text) {
-    text_ = std::move(text);
-    document_ = std::make_unique<rapidxml::xml_document<char>>();
-    if (nestsTooDeep(text_)) return false;
+    own_ = std::move(text);
+    text_ = &own_;
+    base_ = 0;
+    return parseOwn();
+}
+
+bool XmlPart::parseStretch(const std::string& text, std::size_t begin, std::size_t end) {
+    own_.assign(text, begin, end - begin);
+    text_ = &text;
+    base_ = begin;
+    return parseOwn();
+}
+
+bool XmlPart::parseOwn() {
+    if (!document_) document_ = std::make_unique<rapidxml::xml_document<char>>();
+    document_->clear();  // its memory comes back for the next stretch
+    if (nestsTooDeep(own_)) return false;
     try {
-        document_->parse<kParseFlags>(text_.data());
+        document_->parse<kParseFlags>(own_.data());
     } catch (const rapidxml::parse_error&) {
         return false;
     }
@@ -83,43 +108,65 @@ const XmlNode* XmlPart::root() const {
     return nullptr;
 }
 
+std::vector<const XmlNode*> XmlPart::topElements() const {
+    std::vector<const XmlNode*> elements;
+    for (const XmlNode* node = document_->first_node(); node; node = node->next_sibling())
+        if (node->type() == rapidxml::node_element) elements.push_back(node);
+    return elements;
+}
+
+bool findStretches(const std::string& text, std::string_view openTag, std::string_view closeTag,
+                   std::size_t bytes, std::vector<std::size_t>& cuts) {
+    cuts.clear();
+    const std::size_t open = text.find(openTag.data(), 0, openTag.size());
+    const std::size_t close = text.rfind(closeTag.data(), std::string::npos, closeTag.size());
+    if (open == std::string::npos || close == std::string::npos || close < open + openTag.size()) return false;
+    cuts.push_back(open + openTag.size());
+    bool deep = false;
+    forEachTag(text, cuts.back(), close, [&](std::size_t depth, std::size_t at) {
+        if (depth > kDeepestNesting) return !(deep = true);
+        if (depth == 0 && at - cuts.back() >= bytes) cuts.push_back(at);
+        return true;
+    });
+    if (deep) return false;
+    if (cuts.back() != close) cuts.push_back(close);
+    return true;
+}
+
 std::size_t XmlPart::start(const XmlNode* node) const {
-    const char* base = text_.data();
     switch (node->type()) {
     case rapidxml::node_element:
-        return static_cast<std::size_t>(node->name() - base) - 1;
+        return position(node->name()) - 1;
     case rapidxml::node_pi:
-        return static_cast<std::size_t>(node->name() - base) - 2;  // <?
+        return position(node->name()) - 2;  // <?
     case rapidxml::node_cdata:
-        return static_cast<std::size_t>(node->value() - base) - 9;  // <![CDATA[
+        return position(node->value()) - 9;  // <![CDATA[
     case rapidxml::node_comment:
-        return static_cast<std::size_t>(node->value() - base) - 4;  // <!--
+        return position(node->value()) - 4;  // <!--
     default:
-        return static_cast<std::size_t>(node->value() - base);
+        return position(node->value());
     }
 }
 
 std::size_t XmlPart::startTagEnd(const XmlNode* node) const {
-    std::size_t at = static_cast<std::size_t>(node->name() - text_.data()) + node->name_size();
-    if (const auto* last = node->last_attribute())
-        at = static_cast<std::size_t>(last->value() - text_.data()) + last->value_size() + 1;
-    return findFrom(text_, at, ">");
+    std::size_t at = position(node->name()) + node->name_size();
+    if (const auto* last = node->last_attribute()) at = position(last->value()) + last->value_size() + 1;
+    return findFrom(text(), at, ">");
 }
 
 std::size_t XmlPart::end(const XmlNode* node) const {
     switch (node->type()) {
     case rapidxml::node_element: {
         std::size_t at = startTagEnd(node);
-        if (text_[at - 2] == '/' && node->first_node() == nullptr) return at;
+        if (text()[at - 2] == '/' && node->first_node() == nullptr) return at;
         if (const XmlNode* last = node->last_node()) at = end(last);
-        return findFrom(text_, findFrom(text_, at, "</"), ">");
+        return findFrom(text(), findFrom(text(), at, "</"), ">");
     }
     case rapidxml::node_pi:
-        return findFrom(text_, start(node) + 2 + node->name_size(), "?>");
+        return findFrom(text(), start(node) + 2 + node->name_size(), "?>");
     default: {
         // Character data as it stands; ]]> or --> after CDATA and comments.
-        const std::size_t valueEnd =
-            static_cast<std::size_t>(node->value() - text_.data()) + node->value_size();
+        const std::size_t valueEnd = position(node->value()) + node->value_size();
         return node->type() == rapidxml::node_data ? valueEnd : valueEnd + 3;
     }
     }

@@ -29,10 +29,17 @@ public:
     // Takes the part's bytes; false when they are not well-formed XML or nest elements
     // deeper than the parser's recursion can safely go.
     bool parse(std::string text);
+    // Parses the stretch of text from begin to end, a run of whole elements (the part of
+    // a large part that one pass takes, so that the nodes of only that much are in memory
+    // at once); positions are in text, which must outlive the part.
+    bool parseStretch(const std::string& text, std::size_t begin, std::size_t end);
 
-    const std::string& text() const { return text_; }
-    // The document element.
+    // The bytes positions refer to: the part's, or the text a stretch is in.
+    const std::string& text() const { return *text_; }
+    // The document element, or the stretch's first element.
     const XmlNode* root() const;
+    // The elements at the top of a stretch, in order.
+    std::vector<const XmlNode*> topElements() const;
 
     // Where a node's bytes start and end in text(): an element from its '<' to past
     // its end tag, character data as it stands.
@@ -41,13 +48,25 @@ public:
     // Past the '>' of an element's start tag.
     std::size_t startTagEnd(const XmlNode* node) const;
     std::string_view bytes(const XmlNode* node) const {
-        return std::string_view(text_).substr(start(node), end(node) - start(node));
+        return std::string_view(*text_).substr(start(node), end(node) - start(node));
     }
 
 private:
-    std::string text_;
+    bool parseOwn();
+    std::size_t position(const char* at) const { return base_ + static_cast<std::size_t>(at - own_.data()); }
+
+    std::string own_;                 // the bytes parsed
+    const std::string* text_ = &own_;  // the bytes positions refer to
+    std::size_t base_ = 0;            // where own_ starts in text_
     std::unique_ptr<rapidxml::xml_document<char>> document_;
 };
+
+// Where a large part can be cut into stretches of whole elements of about bytes each:
+// between the children of its element that starts with openTag and ends with closeTag.
+// cuts gets the stretches' bounds, the first where the children start and the last
+// where they end; false when the part has no such element, or nests too deeply.
+bool findStretches(const std::string& text, std::string_view openTag, std::string_view closeTag,
+                   std::size_t bytes, std::vector<std::size_t>& cuts);
 
 std::string_view nameOf(const XmlNode* node);
 bool isElement(const XmlNode* node);

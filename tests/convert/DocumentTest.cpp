@@ -169,6 +169,30 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, DocumentFixtures, ::testing::ValuesIn(kFixtur
                              return name;
                          });
 
+// A large main part is parsed a stretch at a time and worked on by two threads: its
+// paragraphs come back as those of the small one do, across the stretches' seams.
+TEST(Documents, LargeDocumentsComeBackAsSmallOnesDo) {
+    ScratchFolder scratch;
+    const std::string original = readBytes(fixturePath("arabic.docx"));
+    const std::string xml = packages::part(original, "word/document.xml");
+    const std::size_t bodyStart = xml.find("<w:body>") + 8, bodyEnd = xml.find("<w:sectPr");
+    const std::string body = xml.substr(bodyStart, bodyEnd - bodyStart);
+    std::string large = xml.substr(0, bodyStart);
+    std::size_t copies = 0;
+    for (; large.size() < (6u << 20); ++copies) large += body;
+    large += xml.substr(bodyEnd);
+    const std::string input = scratch.file("large.docx", packages::withPart(original, "word/document.xml", large));
+    const std::string small = scratch.file("small.docx"), output = scratch.file("large-out.docx");
+    for (const auto& [from, to] : {std::pair(fixturePath("arabic.docx"), small), std::pair(input, output)}) {
+        QfmResult run = runQfmCaptured({"unrender", kDescription, from, to, "--encoding", "cp1256"}, scratch);
+        ASSERT_EQ(run.status, kExitClean) << run.err;
+    }
+    std::vector<std::string> expected;
+    const std::vector<std::string> once = packages::paragraphs(packages::part(readBytes(small), "word/document.xml"));
+    for (std::size_t k = 0; k < copies; ++k) expected.insert(expected.end(), once.begin(), once.end());
+    EXPECT_EQ(packages::paragraphs(packages::part(readBytes(output), "word/document.xml")), expected);
+}
+
 // A line that no source explains is reported by part, paragraph and column, converted as
 // well as can be, and written.
 TEST(Documents, LinesWithoutASourceAreReportedByPartAndParagraph) {
