@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "cli/InputFile.h"
 #include "cli/TextEncoding.h"
@@ -52,10 +51,14 @@ std::string option(const ParsedArguments& parsed, const char* name, const std::s
 }
 
 bool readWhole(const std::string& name, std::string& bytes) {
-    std::ifstream file(name, std::ios::binary);
-    if (!file) return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    if (file == nullptr) return false;
+    char block[1 << 16];
+    std::size_t length;
+    while ((length = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, length);
+    const bool read = !std::ferror(file);
+    std::fclose(file);
+    return read;
 }
 
 const char* problemText(DocumentStatus status) {

@@ -100,6 +100,12 @@ void PartLines::add(std::string_view text, bool newPiece) {
     if (current.pieceEnds.empty()) {
         current.firstPiece = pieces;
         current.text.clear();
+        // After a line of the same paragraph: in characters, the break counting one.
+        if (!lines.empty() && lines.back().paragraph == current.paragraph) {
+            const DocumentLine& before = lines.back();
+            current.column = before.column + 1;
+            for (char c : before.text) current.column += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        }
     }
     current.text.append(text.data(), text.size());
     if (newPiece || current.pieceEnds.empty()) {
@@ -112,13 +118,9 @@ void PartLines::add(std::string_view text, bool newPiece) {
 
 void PartLines::endLine() {
     if (current.pieceEnds.empty()) return;
-    // In characters, the break counting one.
-    std::size_t column = current.column + 1;
-    for (char c : current.text) column += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     lines.push_back(std::move(current));
     current = DocumentLine{};
     current.paragraph = lines.back().paragraph;
-    current.column = column;
 }
 
 void PartLines::append(PartLines&& later) {
@@ -210,10 +212,13 @@ void PackageConversion::finish() {
     ZipWriter writer(archive_);
     for (const ZipEntry& entry : archive_.entries()) {
         const auto changed = replaced_.find(entry.name);
-        if (changed == replaced_.end())
-            writer.copy(entry);
-        else
+        const auto deflated = deflated_.find(entry.name);
+        if (changed != replaced_.end())
             writer.replace(entry, changed->second);
+        else if (deflated != deflated_.end())
+            writer.replaceDeflated(entry, deflated->second);
+        else
+            writer.copy(entry);
     }
     outcome_.package = writer.finish();
     if (outcome_.pieces == 0) outcome_.status = DocumentStatus::NoRunsInFont;

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "model/HelperThread.h"
+#include "render/engine/Shape.h"
+#include "render/engine/WordShaper.h"
 
 namespace {
 
@@ -12,6 +14,19 @@ constexpr char kNoSource[] = "no source renders to this";
 constexpr std::size_t kChunkLines = 256;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Notes each token's span and the length of the form written for it.
+class TokenSpans : public TokenObserver {
+public:
+    explicit TokenSpans(std::vector<TokenSpan>& spans) : spans_(spans) {}
+    void written(std::size_t position, const Token& token, unsigned state) override {
+        const Shape& shape = *token.shape;
+        spans_.push_back({position, token.length, shape.length[shape.formOf[state]]});
+    }
+
+private:
+    std::vector<TokenSpan>& spans_;
+};
 
 }  // namespace
 
@@ -48,22 +63,28 @@ bool LineTranslator::readBytes(const DocumentLine& line, std::vector<LineReport>
     return true;
 }
 
+void LineTranslator::renderTokens(const std::string& text) {
+    // Every form fits in kFieldCapacity bytes, and a token takes a byte at least.
+    rendered_.resize(text.size() * kFieldCapacity + 1);
+    tokens_.clear();
+    TokenSpans spans(tokens_);
+    const Text input{reinterpret_cast<const unsigned char*>(text.data()), text.size()};
+    writeShapedObserved(engine_.lookup(), input, rendered_.data(), rendered_.size(), spans);
+}
+
 void LineTranslator::renderLine(std::size_t pieces) {
     written_.clear();
     origins_.clear();
     if (pieces == 1) {
-        // Every form fits in kFieldCapacity bytes, and a token takes a byte at least.
         rendered_.resize(bytes_.size() * kFieldCapacity + 1);
         engine_.encode(bytes_.c_str(), rendered_.data(), rendered_.size());
         written_.assign(rendered_.data());
         origins_.assign(written_.size(), 0);
     } else {
-        const ShapingTrace trace = engine_.trace(bytes_);
-        for (const TracedToken& token : trace.tokens) {
-            written_ += token.output;
-            origins_.insert(origins_.end(), token.output.size(),
-                            static_cast<std::uint32_t>(pieceAt(token.position)));
-        }
+        renderTokens(bytes_);
+        written_.assign(rendered_.data());
+        for (const TokenSpan& token : tokens_)
+            origins_.insert(origins_.end(), token.output, static_cast<std::uint32_t>(pieceAt(token.position)));
     }
     if (direction_.reversed) {
         std::reverse(written_.begin(), written_.end());
@@ -99,10 +120,11 @@ void LineTranslator::unrenderLine(const DocumentLine& line, std::size_t pieces,
         origins_.push_back(static_cast<std::uint32_t>(pieceAt(shown(i))));
     // A token's source goes to the piece that shows its first glyph.
     std::size_t output = blank;
-    for (const TracedToken& token : engine_.trace(found_.source).tokens) {
+    renderTokens(found_.source);
+    for (const TokenSpan& token : tokens_) {
         const std::size_t at = std::min(output, n - 1);
         origins_.insert(origins_.end(), token.length, static_cast<std::uint32_t>(pieceAt(shown(at))));
-        output += token.output.size();
+        output += token.output;
     }
     origins_.resize(written_.size(), origins_.empty() ? 0 : origins_.back());
 }

@@ -40,6 +40,12 @@ struct LineDirection {
     bool reversed = false;  // the written side is in the other order (right to left)
 };
 
+// Where a token starts in the text rendered, how many bytes it takes, and how many its
+// form writes.
+struct TokenSpan {
+    std::size_t position, length, output;
+};
+
 // Converts lines with one engine on one thread at a time; its code pages keep state.
 class LineTranslator {
 public:
@@ -56,6 +62,8 @@ private:
     void renderLine(std::size_t pieces);
     void unrenderLine(const DocumentLine& line, std::size_t pieces, std::vector<LineReport>& reports);
     std::size_t pieceAt(std::size_t byte) const;
+    // Renders text into rendered_, its tokens into tokens_.
+    void renderTokens(const std::string& text);
 
     const RenderEngine& engine_;
     LineDirection direction_;
@@ -69,6 +77,7 @@ private:
     std::vector<std::uint32_t> origins_;
     std::vector<char> rendered_;
     SourceFound found_;
+    std::vector<TokenSpan> tokens_;
 };
 
 // Converts every line, each on one of the translators (both threads when there is a

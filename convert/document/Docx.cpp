@@ -120,6 +120,9 @@ private:
     // by the bytes of its w:rPr (with the paragraph's style and the text's script).
     std::map<std::pair<std::string, bool>, std::unordered_map<std::string_view, std::string>> faces_;
     std::unordered_map<std::string_view, std::string> properties_;
+    std::unordered_map<std::string_view, std::string>* faceTable_ = nullptr;  // the last one used
+    std::string faceStyle_;
+    bool faceComplex_ = false;
     std::set<std::string> fonts_;  // every font the text is in
 };
 
@@ -220,6 +223,14 @@ void DocxPart::gatherRun(const XmlNode* run, const std::string& paragraphStyle, 
     prepareRunProperties(properties);
     runs_.push_back({part_->start(run), part_->startTagEnd(run), part_->end(run),
                      properties != nullptr ? part_->bytes(properties) : std::string_view(), items_.size(), 0});
+    into.converted = true;
+    if (!contents.breaks) {  // the common case: the run's text is one piece
+        items_.push_back({true, lines_.pieces, 0, 0});
+        ++runs_.back().items;
+        pieceRun_.push_back(runIndex);
+        lines_.add(contents.text, true);
+        return;
+    }
     bool newPiece = true;
     for (const XmlNode* item = firstChild(run); item; item = nextSibling(item)) {
         if (!isElement(item) || isOneOf(item, kMarks)) continue;
@@ -240,13 +251,17 @@ void DocxPart::gatherRun(const XmlNode* run, const std::string& paragraphStyle, 
         lines_.add(text, newPiece);
         newPiece = false;
     }
-    into.converted = true;
 }
 
 const std::string& DocxPart::runFace(const XmlNode* run, const std::string& paragraphStyle, const std::string& text) {
     const XmlNode* properties = firstChild(run, "w:rPr");
     const bool complex = holdsComplexScript(text);
-    auto& faces = faces_[{paragraphStyle, complex}];
+    if (faceTable_ == nullptr || paragraphStyle != faceStyle_ || complex != faceComplex_) {
+        faceTable_ = &faces_[{paragraphStyle, complex}];
+        faceStyle_ = paragraphStyle;
+        faceComplex_ = complex;
+    }
+    auto& faces = *faceTable_;
     const std::string_view key = properties != nullptr ? part_->bytes(properties) : std::string_view();
     const auto known = faces.find(key);
     if (known != faces.end()) return known->second;
@@ -266,6 +281,7 @@ void DocxPart::prepareRunProperties(const XmlNode* properties) {
 void DocxPart::write(const std::string& text, const std::vector<PieceResult>& allResults, std::size_t pieceOffset,
                      PartEdits& edits) {
     const PieceResult* results = allResults.data() + pieceOffset;
+    if (!runs_.empty()) edits.reserve((runs_.back().end - runs_.front().begin) / 4 * 5);
     std::string replacement;
     for (std::size_t k = 0; k < runs_.size(); ++k) {
         const ConvertedRun& run = runs_[k];
@@ -334,7 +350,7 @@ bool convertPart(PackageConversion& conversion, const DocxStyles& styles, const 
         auto gatherStretches = [&](DocxPart& into, std::size_t from, std::size_t to, bool& ok) {
             XmlPart stretch;
             for (std::size_t k = from; k < to && ok; ++k)
-                if ((ok = stretch.parseStretch(text, cuts[k], cuts[k + 1]))) into.gather(stretch);
+                if ((ok = stretch.parseStretch(text, cuts[k], cuts[k + 1], true))) into.gather(stretch);
         };
         HelperThread helper(kSharedWorkRecords, [&] { gatherStretches(second, middle, stretches, secondParsed); });
         gatherStretches(first, 0, middle, parsed);
@@ -354,17 +370,30 @@ bool convertPart(PackageConversion& conversion, const DocxStyles& styles, const 
     conversion.translate(name, lines, results);
     if (conversion.outcome().status != DocumentStatus::Converted) return false;
 
-    PartEdits firstEdits, secondEdits;
+    // Each half is written, put together and deflated by a thread of its own, when the
+    // part was deflated; the pieces join into one stream.
+    const bool deflated = conversion.deflated(name);
+    std::vector<DeflatedPiece> pieces(2);
+    std::string halves[2];
+    auto finishHalf = [&](DocxPart& part, std::size_t pieceOffset, std::size_t from, std::size_t to, int k) {
+        PartEdits edits;
+        part.write(text, results, pieceOffset, edits);
+        halves[k] = edits.apply(text, from, to);
+        if (!deflated) return;
+        deflatePiece(halves[k], k == 1, ZipWriter::kLevel, pieces[k]);
+        std::string().swap(halves[k]);
+    };
     {
         HelperThread helper(stretches < 2 ? 0 : kSharedWorkRecords,
-                            [&] { second.write(text, results, firstPieces, secondEdits); });
-        first.write(text, results, 0, firstEdits);
+                            [&] { finishHalf(second, firstPieces, half, text.size(), 1); });
+        finishHalf(first, 0, 0, half, 0);
         helper.join();
-        if (!helper.started()) second.write(text, results, firstPieces, secondEdits);
+        if (!helper.started()) finishHalf(second, firstPieces, half, text.size(), 1);
     }
-    std::string converted;
-    PartEdits::applyInHalves(text, half, firstEdits, secondEdits, converted);
-    conversion.replace(name, std::move(converted));
+    if (deflated)
+        conversion.replace(name, std::move(pieces));
+    else
+        conversion.replace(name, halves[0] + halves[1]);
     return true;
 }
 

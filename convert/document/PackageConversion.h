@@ -57,6 +57,13 @@ public:
                    std::vector<PieceResult>& results);
 
     void replace(const std::string& name, std::string bytes) { replaced_[name] = std::move(bytes); }
+    // A deflated part's new contents, deflated already a piece at a time by the threads
+    // that wrote them.
+    void replace(const std::string& name, std::vector<DeflatedPiece> pieces) { deflated_[name] = std::move(pieces); }
+    bool deflated(const std::string& name) const {
+        const ZipEntry* entry = archive_.find(name);
+        return entry != nullptr && entry->method == kZipDeflated;
+    }
     // The package with the replaced parts, into the outcome.
     void finish();
 
@@ -70,6 +77,7 @@ private:
     std::set<std::string> fonts_;
     FontCharset read_, write_;
     std::map<std::string, std::string> replaced_;
+    std::map<std::string, std::vector<DeflatedPiece>> deflated_;
 };
 
 // The conversions of the two formats; false with the outcome's status set.

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "convert/document/FontCharset.h"
-#include "model/HelperThread.h"
 
 namespace {
 
@@ -80,20 +79,20 @@ bool XmlPart::parse(std::string text) {
     own_ = std::move(text);
     text_ = &own_;
     base_ = 0;
-    return parseOwn();
+    return parseOwn(false);
 }
 
-bool XmlPart::parseStretch(const std::string& text, std::size_t begin, std::size_t end) {
+bool XmlPart::parseStretch(const std::string& text, std::size_t begin, std::size_t end, bool nestingChecked) {
     own_.assign(text, begin, end - begin);
     text_ = &text;
     base_ = begin;
-    return parseOwn();
+    return parseOwn(nestingChecked);
 }
 
-bool XmlPart::parseOwn() {
+bool XmlPart::parseOwn(bool nestingChecked) {
     if (!document_) document_ = std::make_unique<rapidxml::xml_document<char>>();
     document_->clear();  // its memory comes back for the next stretch
-    if (nestsTooDeep(own_)) return false;
+    if (!nestingChecked && nestsTooDeep(own_)) return false;
     try {
         document_->parse<kParseFlags>(own_.data());
     } catch (const rapidxml::parse_error&) {
@@ -214,19 +213,6 @@ std::vector<XmlAttribute> attributesOf(const XmlNode* node) {
 
 const XmlNode* parentOf(const XmlNode* node) { return node->parent(); }
 
-void forEachElement(const XmlNode* from, const std::function<bool(const XmlNode*)>& visit) {
-    std::vector<const XmlNode*> stack{from}, children;
-    while (!stack.empty()) {
-        const XmlNode* node = stack.back();
-        stack.pop_back();
-        if (!visit(node)) continue;
-        children.clear();
-        for (const XmlNode* child = node->first_node(); child; child = child->next_sibling())
-            if (isElement(child)) children.push_back(child);
-        stack.insert(stack.end(), children.rbegin(), children.rend());
-    }
-}
-
 const XmlNode* firstChild(const XmlNode* node) { return node->first_node(); }
 const XmlNode* nextSibling(const XmlNode* node) { return node->next_sibling(); }
 
@@ -332,14 +318,3 @@ std::string PartEdits::apply(const std::string& original, std::size_t begin, std
     return out;
 }
 
-void PartEdits::applyInHalves(const std::string& original, std::size_t half, PartEdits& first,
-                              PartEdits& second, std::string& out) {
-    first.sort();
-    second.sort();
-    const std::size_t firstSize = first.size(0, half);
-    out.resize(firstSize + second.size(half, original.size()));
-    HelperThread helper(kSharedWorkRecords, [&] { second.applyInto(original, half, original.size(), out.data() + firstSize); });
-    first.applyInto(original, 0, half, out.data());
-    helper.join();
-    if (!helper.started()) second.applyInto(original, half, original.size(), out.data() + firstSize);
-}

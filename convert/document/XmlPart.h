@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,7 +31,8 @@ public:
     // Parses the stretch of text from begin to end, a run of whole elements (the part of
     // a large part that one pass takes, so that the nodes of only that much are in memory
     // at once); positions are in text, which must outlive the part.
-    bool parseStretch(const std::string& text, std::size_t begin, std::size_t end);
+    // nestingChecked: findStretches has checked the nesting already.
+    bool parseStretch(const std::string& text, std::size_t begin, std::size_t end, bool nestingChecked);
 
     // The bytes positions refer to: the part's, or the text a stretch is in.
     const std::string& text() const { return *text_; }
@@ -52,7 +52,7 @@ public:
     }
 
 private:
-    bool parseOwn();
+    bool parseOwn(bool nestingChecked);
     std::size_t position(const char* at) const { return base_ + static_cast<std::size_t>(at - own_.data()); }
 
     std::string own_;                 // the bytes parsed
@@ -82,12 +82,26 @@ struct XmlAttribute {
 // The element's attributes in order.
 std::vector<XmlAttribute> attributesOf(const XmlNode* node);
 const XmlNode* parentOf(const XmlNode* node);
-// Calls visit for from and each element inside it, in document order, with no recursion
-// (a part's nesting may be deep); where visit returns false its children are passed over.
-void forEachElement(const XmlNode* from, const std::function<bool(const XmlNode*)>& visit);
 const XmlNode* firstChild(const XmlNode* node, std::string_view name);
 const XmlNode* firstChild(const XmlNode* node);
 const XmlNode* nextSibling(const XmlNode* node);
+
+// Calls visit for from and each element inside it, in document order, with no recursion
+// (a part's nesting may be deep); where visit returns false its children are passed over.
+template <class Visit>
+void forEachElement(const XmlNode* from, Visit&& visit) {
+    std::vector<const XmlNode*> stack{from}, children;
+    while (!stack.empty()) {
+        const XmlNode* node = stack.back();
+        stack.pop_back();
+        if (!visit(node)) continue;
+        children.clear();
+        for (const XmlNode* child = firstChild(node); child; child = nextSibling(child))
+            if (isElement(child)) children.push_back(child);
+        stack.insert(stack.end(), children.rbegin(), children.rend());
+    }
+}
+
 // The text a character data node stands for: entities and character references
 // replaced (CDATA as it is).
 void appendNodeText(const XmlNode* node, std::string& out);
@@ -100,14 +114,12 @@ class PartEdits {
 public:
     // Spans must not overlap; an empty span inserts.
     void replace(std::size_t begin, std::size_t end, std::string_view text);
+    // Room for this many bytes of replacements, taken at once.
+    void reserve(std::size_t bytes) { texts_.reserve(bytes); }
     bool empty() const { return edits_.empty(); }
     // original with the edits, or its bytes from begin to end with the edits among them.
     std::string apply(const std::string& original) { return apply(original, 0, original.size()); }
     std::string apply(const std::string& original, std::size_t begin, std::size_t end);
-    // original with first's edits before half and second's after it, into out: each half
-    // written by a thread of its own.
-    static void applyInHalves(const std::string& original, std::size_t half, PartEdits& first,
-                              PartEdits& second, std::string& out);
 
 private:
     void sort();

@@ -23,7 +23,6 @@ constexpr std::uint16_t kFlagDescriptor = 1 << 3;
 constexpr std::uint16_t kFlagStrongEncryption = 1 << 6;
 // Below this a second deflating thread does not pay for itself.
 constexpr std::size_t kSharedDeflateBytes = std::size_t{1} << 20;
-constexpr std::size_t kDictionaryBytes = 32768;
 
 std::uint16_t get16(const std::string& bytes, std::size_t at) {
     return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
@@ -83,49 +82,55 @@ bool findEndRecord(const std::string& bytes, std::size_t& at) {
     return false;
 }
 
-// Deflates piece as part of a larger stream: with the bytes before it as dictionary, and
-// ended with a sync flush unless it is the stream's last piece.
-bool deflatePiece(std::string_view piece, std::string_view dictionary, bool last, int level,
-                  std::string& out) {
+}  // namespace
+
+void deflatePiece(std::string_view data, bool last, int level, DeflatedPiece& piece) {
+    piece.bytes.clear();
+    piece.size = data.size();
+    piece.crc = crcOf(data);
     z_stream stream{};
-    if (deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return false;
-    if (!dictionary.empty())
-        deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(dictionary.data()),
-                             static_cast<uInt>(dictionary.size()));
-    out.resize(deflateBound(&stream, static_cast<uLong>(piece.size())) + 16);
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
-    stream.avail_in = static_cast<uInt>(piece.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    const int result = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
-    const bool done = last ? result == Z_STREAM_END : result == Z_OK && stream.avail_in == 0;
-    out.resize(stream.total_out);
+    if (deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    // Into a buffer of its own a block at a time: the output is a small part of the bound.
+    char block[1 << 16];
+    int result = Z_OK;
+    do {
+        stream.next_out = reinterpret_cast<Bytef*>(block);
+        stream.avail_out = sizeof block;
+        result = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
+        piece.bytes.append(block, sizeof block - stream.avail_out);
+    } while (result == Z_OK && stream.avail_out == 0);
     deflateEnd(&stream);
-    return done;
+}
+
+namespace {
+
+// The pieces of data, deflated on two threads when it is large enough to pay.
+std::vector<DeflatedPiece> deflatePieces(std::string_view data, int level) {
+    const std::size_t half = data.size() >= kSharedDeflateBytes ? data.size() / 2 : data.size();
+    std::vector<DeflatedPiece> pieces(half < data.size() ? 2 : 1);
+    auto deflateBack = [&] { deflatePiece(data.substr(half), true, level, pieces.back()); };
+    HelperThread helper(pieces.size() > 1 ? kSharedWorkRecords : 0, deflateBack);
+    deflatePiece(data.substr(0, half), pieces.size() == 1, level, pieces.front());
+    helper.join();
+    if (pieces.size() > 1 && !helper.started()) deflateBack();
+    return pieces;
+}
+
+std::uint32_t joinedCrc(const std::vector<DeflatedPiece>& pieces) {
+    uLong crc = crc32(0, nullptr, 0);
+    for (const DeflatedPiece& piece : pieces)
+        crc = crc32_combine(crc, piece.crc, static_cast<z_off_t>(piece.size));
+    return static_cast<std::uint32_t>(crc);
 }
 
 }  // namespace
 
 void deflateData(std::string_view data, int level, std::string& out, std::uint32_t& crc) {
-    std::string second;
-    std::uint32_t secondCrc = 0;
-    const std::size_t half = data.size() >= kSharedDeflateBytes ? data.size() / 2 : data.size();
-    const std::string_view front = data.substr(0, half), back = data.substr(half);
-    auto deflateBack = [&] {
-        if (back.empty()) return;
-        const std::size_t dictionary = std::min(kDictionaryBytes, front.size());
-        deflatePiece(back, front.substr(front.size() - dictionary), true, level, second);
-        secondCrc = crcOf(back);
-    };
-    HelperThread helper(back.empty() ? 0 : kSharedWorkRecords, deflateBack);
-    deflatePiece(front, {}, back.empty(), level, out);
-    crc = crcOf(front);
-    helper.join();
-    if (!helper.started()) deflateBack();
-    if (back.empty()) return;
-    out += second;
-    crc = static_cast<std::uint32_t>(crc32_combine(crc, secondCrc, static_cast<z_off_t>(back.size())));
+    const std::vector<DeflatedPiece> pieces = deflatePieces(data, level);
+    for (const DeflatedPiece& piece : pieces) out += piece.bytes;
+    crc = joinedCrc(pieces);
 }
 
 ZipStatus ZipArchive::open(std::string bytes) {
@@ -259,14 +264,24 @@ void ZipWriter::copy(const ZipEntry& entry) {
 }
 
 void ZipWriter::replace(const ZipEntry& entry, std::string_view contents) {
-    std::string deflated;
-    std::uint32_t crc = 0;
-    const bool stored = entry.method == kZipStored;
-    if (stored)
-        crc = crcOf(contents);
-    else
-        deflateData(contents, kLevel, deflated, crc);
-    const std::string_view data = stored ? contents : std::string_view(deflated);
+    if (entry.method != kZipStored) {
+        replaceDeflated(entry, deflatePieces(contents, kLevel));
+        return;
+    }
+    DeflatedPiece stored;
+    stored.bytes.assign(contents.data(), contents.size());
+    stored.size = contents.size();
+    stored.crc = crcOf(contents);
+    replaceDeflated(entry, {stored});
+}
+
+void ZipWriter::replaceDeflated(const ZipEntry& entry, const std::vector<DeflatedPiece>& pieces) {
+    std::size_t compressed = 0, size = 0;
+    for (const DeflatedPiece& piece : pieces) {
+        compressed += piece.bytes.size();
+        size += piece.size;
+    }
+    const std::uint32_t crc = joinedCrc(pieces);
     const std::string& bytes = archive_.bytes();
     const std::uint16_t flags = entry.flags & ~kFlagDescriptor;  // sizes go in the header now
 
@@ -275,16 +290,16 @@ void ZipWriter::replace(const ZipEntry& entry, std::string_view contents) {
     out_.append(bytes, entry.localOffset, entry.dataOffset - entry.localOffset);
     set16(out_, offset + 6, flags);
     set32(out_, offset + 14, crc);
-    set32(out_, offset + 18, static_cast<std::uint32_t>(data.size()));
-    set32(out_, offset + 22, static_cast<std::uint32_t>(contents.size()));
-    out_.append(data.data(), data.size());
+    set32(out_, offset + 18, static_cast<std::uint32_t>(compressed));
+    set32(out_, offset + 22, static_cast<std::uint32_t>(size));
+    for (const DeflatedPiece& piece : pieces) out_ += piece.bytes;
 
     const std::size_t record = central_.size();
     central_.append(bytes, entry.centralOffset, entry.centralLength);
     set16(central_, record + 8, flags);
     set32(central_, record + 16, crc);
-    set32(central_, record + 20, static_cast<std::uint32_t>(data.size()));
-    set32(central_, record + 24, static_cast<std::uint32_t>(contents.size()));
+    set32(central_, record + 20, static_cast<std::uint32_t>(compressed));
+    set32(central_, record + 24, static_cast<std::uint32_t>(size));
     set32(central_, record + 42, static_cast<std::uint32_t>(offset));
     ++count_;
 }

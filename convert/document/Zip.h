@@ -84,6 +84,8 @@ public:
     // New contents for entry, stored when the original was stored, else deflated (large
     // contents on two threads).
     void replace(const ZipEntry& entry, std::string_view contents);
+    // New contents for a deflated entry, deflated already a piece at a time.
+    void replaceDeflated(const ZipEntry& entry, const std::vector<struct DeflatedPiece>& pieces);
     // The whole package: the entries, the central directory and its end record.
     std::string finish();
 
@@ -93,6 +95,15 @@ private:
     std::string central_;
     std::uint16_t count_ = 0;
 };
+
+// A stretch of an entry's contents deflated on its own, to be joined with the others
+// into one stream: each ends with a sync flush, but the last, which ends the stream.
+struct DeflatedPiece {
+    std::string bytes;
+    std::uint32_t crc = 0;  // of the contents
+    std::size_t size = 0;   // of the contents
+};
+void deflatePiece(std::string_view data, bool last, int level, DeflatedPiece& piece);
 
 // Raw deflate of data at level, on two threads when it is large enough to pay; the
 // halves join into one stream. crc gets the CRC-32 of data.
