@@ -91,48 +91,6 @@ DocumentOutcome convertDocument(std::string package, const RenderEngine& engine,
     return failed(DocumentStatus::NotDocument, "");
 }
 
-void PartLines::startParagraph() {
-    current = DocumentLine{};
-    current.paragraph = ++paragraphs;
-}
-
-void PartLines::add(std::string_view text, bool newPiece) {
-    if (current.pieceEnds.empty()) {
-        current.firstPiece = pieces;
-        current.text.clear();
-        // After a line of the same paragraph: in characters, the break counting one.
-        if (!lines.empty() && lines.back().paragraph == current.paragraph) {
-            const DocumentLine& before = lines.back();
-            current.column = before.column + 1;
-            for (char c : before.text) current.column += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        }
-    }
-    current.text.append(text.data(), text.size());
-    if (newPiece || current.pieceEnds.empty()) {
-        current.pieceEnds.push_back(current.text.size());
-        ++pieces;
-    } else {
-        current.pieceEnds.back() = current.text.size();
-    }
-}
-
-void PartLines::endLine() {
-    if (current.pieceEnds.empty()) return;
-    lines.push_back(std::move(current));
-    current = DocumentLine{};
-    current.paragraph = lines.back().paragraph;
-}
-
-void PartLines::append(PartLines&& later) {
-    for (DocumentLine& line : later.lines) {
-        line.firstPiece += pieces;
-        line.paragraph += paragraphs;
-        lines.push_back(std::move(line));
-    }
-    pieces += later.pieces;
-    paragraphs += later.paragraphs;
-}
-
 bool PackageConversion::read(const std::string& name, std::string& bytes) {
     const ZipEntry* entry = archive_.find(name);
     if (entry == nullptr) {
@@ -193,8 +151,8 @@ std::unique_ptr<LineTranslator> PackageConversion::translator() {
 
 void PackageConversion::translate(const std::string& partName, const PartLines& lines,
                                   std::vector<PieceResult>& results) {
-    results.assign(lines.pieces, PieceResult{});
-    outcome_.pieces += lines.pieces;
+    results.assign(lines.pieces(), PieceResult{});
+    outcome_.pieces += lines.pieces();
     if (lines.lines.empty()) return;
     std::unique_ptr<LineTranslator> first = translator(), second = translator();
     if (!first) {
@@ -203,7 +161,7 @@ void PackageConversion::translate(const std::string& partName, const PartLines& 
         return;
     }
     std::vector<LineReport> reports;
-    translateLines(lines.lines, results, reports, *first, second.get());
+    translateLines(lines, results, reports, *first, second.get());
     for (LineReport& report : reports)
         outcome_.reports.push_back({partName, report.paragraph, report.column, std::move(report.problem)});
 }

@@ -41,19 +41,17 @@ std::size_t LineTranslator::pieceAt(std::size_t byte) const {
         std::upper_bound(byteEnds_.begin(), byteEnds_.end(), byte) - byteEnds_.begin());
 }
 
-bool LineTranslator::readBytes(const DocumentLine& line, std::vector<LineReport>& reports) {
+bool LineTranslator::readBytes(const PartLines& part, const DocumentLine& line, std::vector<LineReport>& reports) {
     bytes_.clear();
     byteEnds_.clear();
-    std::size_t from = 0;
     std::string problem;
-    for (std::size_t end : line.pieceEnds) {
+    for (std::size_t k = 0; k < line.pieces; ++k) {
         const std::size_t column = line.column + bytes_.size() + 1;
-        if (!fontBytes(*read_, std::string_view(line.text).substr(from, end - from), bytes_, problem)) {
+        if (!fontBytes(*read_, part.pieceText(line, k), bytes_, problem)) {
             reports.push_back({line.paragraph, column, problem});
             return false;
         }
         byteEnds_.push_back(bytes_.size());
-        from = end;
     }
     // The engine reads a text up to a zero byte.
     if (const std::size_t zero = bytes_.find('\0'); zero != std::string::npos) {
@@ -129,17 +127,16 @@ void LineTranslator::unrenderLine(const DocumentLine& line, std::size_t pieces,
     origins_.resize(written_.size(), origins_.empty() ? 0 : origins_.back());
 }
 
-void LineTranslator::translate(const DocumentLine& line, PieceResult* results,
+void LineTranslator::translate(const PartLines& part, const DocumentLine& line, PieceResult* results,
                                std::vector<LineReport>& reports) {
-    const std::size_t pieces = line.pieceEnds.size();
+    const std::size_t pieces = line.pieces;
     for (std::size_t k = 0; k < pieces; ++k) {
         results[k].origin = line.firstPiece + k;
         results[k].text.clear();
     }
-    if (!readBytes(line, reports)) {
+    if (!readBytes(part, line, reports)) {
         // Kept as it was, in the converted font.
-        for (std::size_t k = 0, from = 0; k < pieces; from = line.pieceEnds[k++])
-            results[k].text.assign(line.text, from, line.pieceEnds[k] - from);
+        for (std::size_t k = 0; k < pieces; ++k) results[k].text = part.pieceText(line, k);
         return;
     }
     if (bytes_.empty()) return;
@@ -167,8 +164,55 @@ void LineTranslator::translate(const DocumentLine& line, PieceResult* results,
     }
 }
 
-void translateLines(const std::vector<DocumentLine>& lines, std::vector<PieceResult>& results,
-                    std::vector<LineReport>& reports, LineTranslator& first, LineTranslator* second) {
+void PartLines::startParagraph() {
+    current = DocumentLine{};
+    current.paragraph = ++paragraphs;
+}
+
+void PartLines::add(std::string_view more, bool newPiece) {
+    if (current.pieces == 0) {
+        current.firstPiece = pieceEnds.size();
+        current.textBegin = text.size();
+        // After a line of the same paragraph: in characters, the break counting one.
+        if (!lines.empty() && lines.back().paragraph == current.paragraph) {
+            const DocumentLine& before = lines.back();
+            current.column = before.column + 1;
+            for (std::size_t k = before.textBegin; k < lineEnd(before); ++k)
+                current.column += (static_cast<unsigned char>(text[k]) & 0xC0) != 0x80;
+        }
+    }
+    text.append(more.data(), more.size());
+    if (newPiece || current.pieces == 0) {
+        pieceEnds.push_back(text.size());
+        ++current.pieces;
+    } else {
+        pieceEnds.back() = text.size();
+    }
+}
+
+void PartLines::endLine() {
+    if (current.pieces == 0) return;
+    lines.push_back(current);
+    current = DocumentLine{};
+    current.paragraph = lines.back().paragraph;
+}
+
+void PartLines::append(const PartLines& later) {
+    const std::size_t textShift = text.size(), pieceShift = pieceEnds.size();
+    for (DocumentLine line : later.lines) {
+        line.firstPiece += pieceShift;
+        line.textBegin += textShift;
+        line.paragraph += paragraphs;
+        lines.push_back(line);
+    }
+    text += later.text;
+    for (std::size_t end : later.pieceEnds) pieceEnds.push_back(end + textShift);
+    paragraphs += later.paragraphs;
+}
+
+void translateLines(const PartLines& part, std::vector<PieceResult>& results, std::vector<LineReport>& reports,
+                    LineTranslator& first, LineTranslator* second) {
+    const std::vector<DocumentLine>& lines = part.lines;
     const std::size_t chunks = (lines.size() + kChunkLines - 1) / kChunkLines;
     std::vector<std::vector<LineReport>> chunkReports(chunks);
     std::atomic<std::size_t> next{0};
@@ -176,13 +220,11 @@ void translateLines(const std::vector<DocumentLine>& lines, std::vector<PieceRes
         for (std::size_t chunk; (chunk = next++) < chunks;) {
             const std::size_t end = std::min(lines.size(), (chunk + 1) * kChunkLines);
             for (std::size_t k = chunk * kChunkLines; k < end; ++k)
-                translator.translate(lines[k], results.data() + lines[k].firstPiece, chunkReports[chunk]);
+                translator.translate(part, lines[k], results.data() + lines[k].firstPiece, chunkReports[chunk]);
         }
     };
-    std::size_t text = 0;
-    for (const DocumentLine& line : lines) text += line.text.size();
     {
-        HelperThread helper(second != nullptr ? text : 0, [&] { work(*second); });
+        HelperThread helper(second != nullptr ? part.text.size() : 0, [&] { work(*second); });
         work(first);
     }
     for (auto& chunk : chunkReports) reports.insert(reports.end(), chunk.begin(), chunk.end());

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "convert/Unrenderer.h"
@@ -18,8 +19,35 @@ struct DocumentLine {
     std::uint32_t paragraph = 0;  // from 1 in its part
     std::size_t column = 0;       // its first character in the paragraph's text in the font
     std::size_t firstPiece = 0;   // in the part's pieces
-    std::string text;             // the characters as the document holds them, UTF-8
-    std::vector<std::size_t> pieceEnds;  // where each piece ends in text
+    std::size_t pieces = 0;
+    std::size_t textBegin = 0;    // in PartLines::text
+};
+
+// One part's text in the font, as lines of pieces: the characters as the document holds
+// them (UTF-8), one line after the other.
+struct PartLines {
+    std::vector<DocumentLine> lines;
+    std::string text;
+    std::vector<std::size_t> pieceEnds;  // by piece: where it ends in text
+    std::uint32_t paragraphs = 0;
+    DocumentLine current;  // the line being gathered
+
+    std::size_t pieces() const { return pieceEnds.size(); }
+    std::string_view pieceText(const DocumentLine& line, std::size_t k) const {
+        const std::size_t begin = k == 0 ? line.textBegin : pieceEnds[line.firstPiece + k - 1];
+        return std::string_view(text).substr(begin, pieceEnds[line.firstPiece + k] - begin);
+    }
+    std::size_t lineEnd(const DocumentLine& line) const { return pieceEnds[line.firstPiece + line.pieces - 1]; }
+
+    // The next paragraph's first line starts.
+    void startParagraph();
+    // Adds text to the current line, as a new piece or the end of the last one.
+    void add(std::string_view text, bool newPiece);
+    // Ends the current line; the next text starts another.
+    void endLine();
+    // The lines of a later stretch of the same part, gathered on their own.
+    void append(const PartLines& later);
+    bool inLine() const { return current.pieces != 0; }
 };
 
 // What a piece shows once converted: the text of the piece whose place it takes and
@@ -55,10 +83,11 @@ public:
                    std::unique_ptr<CodePage> read, std::unique_ptr<CodePage> write);
 
     // Fills results[line.firstPiece ...] for each of the line's pieces.
-    void translate(const DocumentLine& line, PieceResult* results, std::vector<LineReport>& reports);
+    void translate(const PartLines& part, const DocumentLine& line, PieceResult* results,
+                   std::vector<LineReport>& reports);
 
 private:
-    bool readBytes(const DocumentLine& line, std::vector<LineReport>& reports);
+    bool readBytes(const PartLines& part, const DocumentLine& line, std::vector<LineReport>& reports);
     void renderLine(std::size_t pieces);
     void unrenderLine(const DocumentLine& line, std::size_t pieces, std::vector<LineReport>& reports);
     std::size_t pieceAt(std::size_t byte) const;
@@ -82,5 +111,5 @@ private:
 
 // Converts every line, each on one of the translators (both threads when there is a
 // second and enough text); results has a place for each piece. Reports come in line order.
-void translateLines(const std::vector<DocumentLine>& lines, std::vector<PieceResult>& results,
-                    std::vector<LineReport>& reports, LineTranslator& first, LineTranslator* second);
+void translateLines(const PartLines& lines, std::vector<PieceResult>& results, std::vector<LineReport>& reports,
+                    LineTranslator& first, LineTranslator* second);

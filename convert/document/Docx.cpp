@@ -225,7 +225,7 @@ void DocxPart::gatherRun(const XmlNode* run, const std::string& paragraphStyle, 
                      properties != nullptr ? part_->bytes(properties) : std::string_view(), items_.size(), 0});
     into.converted = true;
     if (!contents.breaks) {  // the common case: the run's text is one piece
-        items_.push_back({true, lines_.pieces, 0, 0});
+        items_.push_back({true, lines_.pieces(), 0, 0});
         ++runs_.back().items;
         pieceRun_.push_back(runIndex);
         lines_.add(contents.text, true);
@@ -244,7 +244,7 @@ void DocxPart::gatherRun(const XmlNode* run, const std::string& paragraphStyle, 
         std::string text;
         appendItemText(item, text);
         if (newPiece) {
-            items_.push_back({true, lines_.pieces, 0, 0});
+            items_.push_back({true, lines_.pieces(), 0, 0});
             ++runs_.back().items;
             pieceRun_.push_back(runIndex);
         }
@@ -360,28 +360,31 @@ bool convertPart(PackageConversion& conversion, const DocxStyles& styles, const 
     }
     if (!parsed) return conversion.damaged(name);
     const std::size_t half = stretches < 2 ? text.size() : cuts[stretches / 2];
-    const std::size_t firstPieces = first.lines().pieces;
+    const std::size_t firstPieces = first.lines().pieces();
     PartLines& lines = first.lines();
-    lines.append(std::move(second.lines()));
+    lines.append(second.lines());
     for (const auto* fonts : {&first.fonts(), &second.fonts()})
         for (const std::string& font : *fonts) conversion.noteFont(font);
-    if (lines.pieces == 0) return true;
+    if (lines.pieces() == 0) return true;
     std::vector<PieceResult> results;
     conversion.translate(name, lines, results);
     if (conversion.outcome().status != DocumentStatus::Converted) return false;
 
-    // Each half is written, put together and deflated by a thread of its own, when the
-    // part was deflated; the pieces join into one stream.
+    // Each half is written and deflated as it is put together, by a thread of its own,
+    // when the part was deflated; the pieces join into one stream.
     const bool deflated = conversion.deflated(name);
     std::vector<DeflatedPiece> pieces(2);
     std::string halves[2];
     auto finishHalf = [&](DocxPart& part, std::size_t pieceOffset, std::size_t from, std::size_t to, int k) {
         PartEdits edits;
         part.write(text, results, pieceOffset, edits);
-        halves[k] = edits.apply(text, from, to);
-        if (!deflated) return;
-        deflatePiece(halves[k], k == 1, ZipWriter::kLevel, pieces[k]);
-        std::string().swap(halves[k]);
+        if (!deflated) {
+            halves[k] = edits.apply(text, from, to);
+            return;
+        }
+        PieceDeflater deflater(k == 1, ZipWriter::kLevel, pieces[k]);
+        edits.forEachSpan(text, from, to, [&](const char* bytes, std::size_t length) { deflater.write(bytes, length); });
+        deflater.finish();
     };
     {
         HelperThread helper(stretches < 2 ? 0 : kSharedWorkRecords,

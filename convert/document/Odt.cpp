@@ -225,11 +225,11 @@ void OdtPart::gatherParagraph(const XmlNode* paragraph) {
     lines_.startParagraph();
     lastParent_ = nullptr;
     Paragraph into{paragraph};
-    const std::size_t before = lines_.pieces;
+    const std::size_t before = lines_.pieces();
     std::vector<std::string> spans;
     gatherContent(paragraph, spans, attributeText(paragraph, "text:style-name"), into);
     lines_.endLine();
-    if (lines_.pieces > before) converted_.push_back(into);
+    if (lines_.pieces() > before) converted_.push_back(into);
 }
 
 void OdtPart::gatherContent(const XmlNode* node, std::vector<std::string>& spans, const std::string& style,
@@ -507,7 +507,7 @@ bool convertOdt(PackageConversion& conversion) {
         if (from == nullptr) continue;
         OdtPart odt(conversion, *work.styles, *work.part, names);
         odt.gather(from);
-        if (odt.lines().pieces == 0) continue;
+        if (odt.lines().pieces() == 0) continue;
         std::vector<PieceResult> results;
         conversion.translate(work.name, odt.lines(), results);
         if (conversion.outcome().status != DocumentStatus::Converted) return false;

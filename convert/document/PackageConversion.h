@@ -12,24 +12,6 @@
 #include "convert/document/XmlPart.h"
 #include "convert/document/Zip.h"
 
-// One part's text in the font, as lines of pieces.
-struct PartLines {
-    std::vector<DocumentLine> lines;
-    std::size_t pieces = 0;
-    DocumentLine current;  // the line being gathered
-    std::uint32_t paragraphs = 0;
-
-    // The next paragraph's first line starts.
-    void startParagraph();
-    // Adds text to the current line, as a new piece or the end of the last one.
-    void add(std::string_view text, bool newPiece);
-    // Ends the current line; the next text starts another.
-    void endLine();
-    // The lines of a later stretch of the same part, gathered on their own.
-    void append(PartLines&& later);
-    bool inLine() const { return !current.pieceEnds.empty(); }
-};
-
 class PackageConversion {
 public:
     PackageConversion(const ZipArchive& archive, const RenderEngine& engine,

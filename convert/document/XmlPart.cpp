@@ -295,26 +295,10 @@ void PartEdits::sort() {
     });
 }
 
-std::size_t PartEdits::size(std::size_t begin, std::size_t end) const {
-    std::size_t size = end - begin;
-    for (const Edit& edit : edits_) size += edit.length - (edit.end - edit.begin);
-    return size;
-}
-
-char* PartEdits::applyInto(const std::string& original, std::size_t begin, std::size_t end, char* out) const {
-    std::size_t at = begin;
-    for (const Edit& edit : edits_) {
-        out = std::copy(original.data() + at, original.data() + edit.begin, out);
-        out = std::copy(texts_.data() + edit.from, texts_.data() + edit.from + edit.length, out);
-        at = edit.end;
-    }
-    return std::copy(original.data() + at, original.data() + end, out);
-}
-
 std::string PartEdits::apply(const std::string& original, std::size_t begin, std::size_t end) {
-    sort();
-    std::string out(size(begin, end), '\0');
-    applyInto(original, begin, end, out.data());
+    std::string out;
+    out.reserve(end - begin + texts_.size());
+    forEachSpan(original, begin, end, [&](const char* bytes, std::size_t length) { out.append(bytes, length); });
     return out;
 }
 

@@ -120,11 +120,22 @@ public:
     // original with the edits, or its bytes from begin to end with the edits among them.
     std::string apply(const std::string& original) { return apply(original, 0, original.size()); }
     std::string apply(const std::string& original, std::size_t begin, std::size_t end);
+    // The same, a span at a time to visit(const char* bytes, std::size_t length), so that
+    // a large part need not be put together in memory.
+    template <class Visit>
+    void forEachSpan(const std::string& original, std::size_t begin, std::size_t end, Visit&& visit) {
+        sort();
+        std::size_t at = begin;
+        for (const Edit& edit : edits_) {
+            visit(original.data() + at, edit.begin - at);
+            visit(texts_.data() + edit.from, edit.length);
+            at = edit.end;
+        }
+        visit(original.data() + at, end - at);
+    }
 
 private:
     void sort();
-    std::size_t size(std::size_t begin, std::size_t end) const;
-    char* applyInto(const std::string& original, std::size_t begin, std::size_t end, char* out) const;
 
     struct Edit {
         std::size_t begin, end;

@@ -23,6 +23,9 @@ constexpr std::uint16_t kFlagDescriptor = 1 << 3;
 constexpr std::uint16_t kFlagStrongEncryption = 1 << 6;
 // Below this a second deflating thread does not pay for itself.
 constexpr std::size_t kSharedDeflateBytes = std::size_t{1} << 20;
+// Spans are gathered into this much before they are deflated: small calls to deflate
+// cost more than copying.
+constexpr std::size_t kDeflateBuffer = std::size_t{1} << 18;
 
 std::uint16_t get16(const std::string& bytes, std::size_t at) {
     return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
@@ -84,24 +87,58 @@ bool findEndRecord(const std::string& bytes, std::size_t& at) {
 
 }  // namespace
 
-void deflatePiece(std::string_view data, bool last, int level, DeflatedPiece& piece) {
-    piece.bytes.clear();
-    piece.size = data.size();
-    piece.crc = crcOf(data);
-    z_stream stream{};
-    if (deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    // Into a buffer of its own a block at a time: the output is a small part of the bound.
+struct PieceDeflater::Stream {
+    z_stream z{};
+    bool open = false;
+};
+
+PieceDeflater::PieceDeflater(bool last, int level, DeflatedPiece& piece)
+    : last_(last), piece_(piece), stream_(std::make_unique<Stream>()) {
+    piece_ = DeflatedPiece{};
+    piece_.crc = static_cast<std::uint32_t>(crc32(0, nullptr, 0));
+    stream_->open = deflateInit2(&stream_->z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+    buffer_.reserve(kDeflateBuffer);
+}
+
+PieceDeflater::~PieceDeflater() {
+    if (stream_->open) deflateEnd(&stream_->z);
+}
+
+void PieceDeflater::write(const char* bytes, std::size_t length) {
+    if (buffer_.size() + length > kDeflateBuffer) deflateBuffer(false);
+    if (length >= kDeflateBuffer) {  // large spans go straight through
+        buffer_.assign(bytes, length);
+        deflateBuffer(false);
+        return;
+    }
+    buffer_.append(bytes, length);
+}
+
+void PieceDeflater::finish() { deflateBuffer(true); }
+
+void PieceDeflater::deflateBuffer(bool end) {
+    piece_.size += buffer_.size();
+    piece_.crc = static_cast<std::uint32_t>(
+        crc32(piece_.crc, reinterpret_cast<const Bytef*>(buffer_.data()), static_cast<uInt>(buffer_.size())));
+    z_stream& z = stream_->z;
+    z.next_in = reinterpret_cast<Bytef*>(buffer_.data());
+    z.avail_in = static_cast<uInt>(buffer_.size());
+    const int flush = !end ? Z_NO_FLUSH : last_ ? Z_FINISH : Z_SYNC_FLUSH;
     char block[1 << 16];
     int result = Z_OK;
     do {
-        stream.next_out = reinterpret_cast<Bytef*>(block);
-        stream.avail_out = sizeof block;
-        result = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
-        piece.bytes.append(block, sizeof block - stream.avail_out);
-    } while (result == Z_OK && stream.avail_out == 0);
-    deflateEnd(&stream);
+        z.next_out = reinterpret_cast<Bytef*>(block);
+        z.avail_out = sizeof block;
+        result = deflate(&z, flush);
+        piece_.bytes.append(block, sizeof block - z.avail_out);
+    } while (result == Z_OK && (z.avail_out == 0 || z.avail_in > 0));
+    buffer_.clear();
+}
+
+void deflatePiece(std::string_view data, bool last, int level, DeflatedPiece& piece) {
+    PieceDeflater deflater(last, level, piece);
+    deflater.write(data.data(), data.size());
+    deflater.finish();
 }
 
 namespace {

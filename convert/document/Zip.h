@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,6 +105,28 @@ struct DeflatedPiece {
     std::size_t size = 0;   // of the contents
 };
 void deflatePiece(std::string_view data, bool last, int level, DeflatedPiece& piece);
+
+// A piece deflated as its contents come, a span at a time, through a small buffer.
+class PieceDeflater {
+public:
+    PieceDeflater(bool last, int level, DeflatedPiece& piece);
+    ~PieceDeflater();
+    PieceDeflater(const PieceDeflater&) = delete;
+    PieceDeflater& operator=(const PieceDeflater&) = delete;
+
+    void write(const char* bytes, std::size_t length);
+    // Deflates what is left and ends the piece.
+    void finish();
+
+private:
+    void deflateBuffer(bool end);
+
+    bool last_;
+    DeflatedPiece& piece_;
+    struct Stream;
+    std::unique_ptr<Stream> stream_;
+    std::string buffer_;
+};
 
 // Raw deflate of data at level, on two threads when it is large enough to pay; the
 // halves join into one stream. crc gets the CRC-32 of data.
