@@ -92,13 +92,20 @@ DocumentOutcome convertDocument(std::string package, const RenderEngine& engine,
 }
 
 bool PackageConversion::read(const std::string& name, std::string& bytes) {
+    if (!read(name, bytes, [](std::size_t) {})) return false;
+    bytes.pop_back();
+    return true;
+}
+
+bool PackageConversion::read(const std::string& name, std::string& bytes,
+                             const std::function<void(std::size_t)>& ready) {
     const ZipEntry* entry = archive_.find(name);
     if (entry == nullptr) {
         outcome_.status = DocumentStatus::MissingMainPart;
         outcome_.detail = name;
         return false;
     }
-    if (ZipStatus status = archive_.read(*entry, bytes); status != ZipStatus::Done) {
+    if (ZipStatus status = archive_.read(*entry, bytes, ready); status != ZipStatus::Done) {
         outcome_.status = statusOf(status);
         outcome_.detail = name;
         return false;

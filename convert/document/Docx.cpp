@@ -2,6 +2,10 @@
 // that holds text, through the inheritance of run properties, character style, paragraph
 // style and document defaults.
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <array>
 #include <map>
 #include <optional>
@@ -329,74 +333,138 @@ bool findPart(const std::map<std::string, std::string>& parts, const char* type,
     return true;
 }
 
-// Converts one part. A large main part is parsed a stretch of the body at a time, so
-// that only that stretch's nodes are in memory, and gathered and written in two halves,
-// one on each thread.
+// The edits of the runs that parts[k] gathered, written over the stretch from cuts[k]
+// to cuts[k + 1] (the first from the part's start, the last to its end) and deflated
+// into pieces[k], or put together into plain[k] when the part is stored. Both threads
+// take stretches in turn.
+void writeStretches(const std::string& text, const std::vector<std::size_t>& cuts, std::deque<DocxPart>& parts,
+                    const std::vector<PieceResult>& results, bool deflated, std::vector<DeflatedPiece>& pieces,
+                    std::vector<std::string>& plain) {
+    const std::size_t count = parts.size();
+    std::vector<std::size_t> offsets(count, 0);  // each stretch's first piece
+    for (std::size_t k = 1; k < count; ++k) offsets[k] = offsets[k - 1] + parts[k - 1].lines().pieces();
+    pieces.assign(count, DeflatedPiece{});
+    plain.assign(count, std::string());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t k; (k = next++) < count;) {
+            const std::size_t from = k == 0 ? 0 : cuts[k], to = k + 1 == count ? text.size() : cuts[k + 1];
+            PartEdits edits;
+            parts[k].write(text, results, offsets[k], edits);
+            if (!deflated) {
+                plain[k] = edits.apply(text, from, to);
+                continue;
+            }
+            PieceDeflater deflater(k + 1 == count, ZipWriter::kLevel, pieces[k]);
+            edits.forEachSpan(text, from, to, [&](const char* bytes, std::size_t length) { deflater.write(bytes, length); });
+            deflater.finish();
+        }
+    };
+    HelperThread helper(count > 1 ? kSharedWorkRecords : 0, work);
+    work();
+}
+
+// A large main part, inflated on one thread while the other finds the stretches of its
+// body as they come in and parses and gathers them, a stretch at a time, so that only
+// a stretch's nodes are in memory; once inflated, both threads take stretches. parts
+// gets a DocxPart per stretch, in order. False when the part cannot be read (the
+// outcome says why), or cannot be cut into stretches (cuts is then empty).
+bool gatherStretches(PackageConversion& conversion, const DocxStyles& styles, const std::string& name,
+                     std::string& text, std::vector<std::size_t>& cuts, std::deque<DocxPart>& parts) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t available = 0, taken = 0;
+    bool inflated = false, failed = false, readable = true;
+    StretchFinder finder("<w:body>", kStretchBytes);
+
+    auto gather = [&] {
+        XmlPart stretch;
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!failed) {
+            if (taken + 1 < cuts.size()) {
+                const std::size_t begin = cuts[taken], end = cuts[taken + 1];
+                ++taken;
+                DocxPart& part = parts.emplace_back(conversion, styles);
+                lock.unlock();
+                const bool parsed = stretch.parseStretch(text, begin, end, true);
+                if (parsed) part.gather(stretch);
+                lock.lock();
+                failed = failed || !parsed;
+            } else if (finder.ended()) {
+                return;
+            } else if (available > 0 && !finder.more(std::string_view(text.data(), available), cuts)) {
+                failed = true;
+            } else if (taken + 1 >= cuts.size() && !finder.ended()) {
+                if (inflated) failed = true;  // all there, and no end to the body
+                else changed.wait(lock);
+            }
+        }
+    };
+    auto inflate = [&] {
+        const bool read = conversion.read(name, text, [&](std::size_t ready) {
+            std::lock_guard<std::mutex> lock(mutex);
+            available = ready;
+            changed.notify_all();
+        });
+        std::lock_guard<std::mutex> lock(mutex);
+        inflated = true;
+        readable = read;
+        failed = failed || !read;
+        changed.notify_all();
+    };
+    {
+        HelperThread helper(kSharedWorkRecords, [&] {
+            inflate();
+            gather();
+        });
+        if (!helper.started()) inflate();
+        gather();
+    }
+    text.pop_back();  // the byte past the part that inflating keeps
+    if (!failed) return true;
+    cuts.clear();
+    return readable;
+}
+
+// Converts one part. A large main part is worked on a stretch at a time by both
+// threads (gatherStretches, writeStretches); the lines of any part are converted on both.
 bool convertPart(PackageConversion& conversion, const DocxStyles& styles, const std::string& name) {
     std::string text;
-    if (!conversion.read(name, text)) return false;
     std::vector<std::size_t> cuts;
-    if (text.size() < kSplitPartBytes || !findStretches(text, "<w:body>", "</w:body>", kStretchBytes, cuts))
-        cuts.clear();
-    const std::size_t stretches = cuts.empty() ? 0 : cuts.size() - 1;
-    DocxPart first(conversion, styles), second(conversion, styles);
-    XmlPart whole;
-    bool parsed = true;
-    if (stretches < 2) {
-        parsed = whole.parse(text) && (first.gather(whole), true);
-    } else {
-        const std::size_t middle = stretches / 2;
-        bool secondParsed = true;
-        auto gatherStretches = [&](DocxPart& into, std::size_t from, std::size_t to, bool& ok) {
-            XmlPart stretch;
-            for (std::size_t k = from; k < to && ok; ++k)
-                if ((ok = stretch.parseStretch(text, cuts[k], cuts[k + 1], true))) into.gather(stretch);
-        };
-        HelperThread helper(kSharedWorkRecords, [&] { gatherStretches(second, middle, stretches, secondParsed); });
-        gatherStretches(first, 0, middle, parsed);
-        helper.join();
-        if (!helper.started()) gatherStretches(second, middle, stretches, secondParsed);
-        parsed = parsed && secondParsed;
+    std::deque<DocxPart> parts;
+    const bool large = conversion.size(name) >= kSplitPartBytes;
+    if (large && !gatherStretches(conversion, styles, name, text, cuts, parts)) return false;
+    if (cuts.empty()) {
+        // A small part, or one that is not cut into stretches: parsed whole, as one
+        // stretch, so that what the gathering keeps points into text.
+        parts.clear();
+        XmlPart whole;
+        if (!large && !conversion.read(name, text)) return false;
+        if (!whole.parseStretch(text, 0, text.size(), false)) return conversion.damaged(name);
+        parts.emplace_back(conversion, styles).gather(whole);
+        cuts = {0, text.size()};
     }
-    if (!parsed) return conversion.damaged(name);
-    const std::size_t half = stretches < 2 ? text.size() : cuts[stretches / 2];
-    const std::size_t firstPieces = first.lines().pieces();
-    PartLines& lines = first.lines();
-    lines.append(second.lines());
-    for (const auto* fonts : {&first.fonts(), &second.fonts()})
-        for (const std::string& font : *fonts) conversion.noteFont(font);
+    PartLines lines;
+    for (DocxPart& part : parts) {
+        lines.append(part.lines());
+        for (const std::string& font : part.fonts()) conversion.noteFont(font);
+    }
     if (lines.pieces() == 0) return true;
     std::vector<PieceResult> results;
     conversion.translate(name, lines, results);
     if (conversion.outcome().status != DocumentStatus::Converted) return false;
 
-    // Each half is written and deflated as it is put together, by a thread of its own,
-    // when the part was deflated; the pieces join into one stream.
     const bool deflated = conversion.deflated(name);
-    std::vector<DeflatedPiece> pieces(2);
-    std::string halves[2];
-    auto finishHalf = [&](DocxPart& part, std::size_t pieceOffset, std::size_t from, std::size_t to, int k) {
-        PartEdits edits;
-        part.write(text, results, pieceOffset, edits);
-        if (!deflated) {
-            halves[k] = edits.apply(text, from, to);
-            return;
-        }
-        PieceDeflater deflater(k == 1, ZipWriter::kLevel, pieces[k]);
-        edits.forEachSpan(text, from, to, [&](const char* bytes, std::size_t length) { deflater.write(bytes, length); });
-        deflater.finish();
-    };
-    {
-        HelperThread helper(stretches < 2 ? 0 : kSharedWorkRecords,
-                            [&] { finishHalf(second, firstPieces, half, text.size(), 1); });
-        finishHalf(first, 0, 0, half, 0);
-        helper.join();
-        if (!helper.started()) finishHalf(second, firstPieces, half, text.size(), 1);
-    }
-    if (deflated)
+    std::vector<DeflatedPiece> pieces;
+    std::vector<std::string> plain;
+    writeStretches(text, cuts, parts, results, deflated, pieces, plain);
+    if (deflated) {
         conversion.replace(name, std::move(pieces));
-    else
-        conversion.replace(name, halves[0] + halves[1]);
+    } else {
+        std::string whole;
+        for (const std::string& stretch : plain) whole += stretch;
+        conversion.replace(name, std::move(whole));
+    }
     return true;
 }
 

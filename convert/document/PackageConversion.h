@@ -2,6 +2,7 @@
 // part's lines on both threads, and writing the package with the changed parts.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -23,11 +24,18 @@ public:
 
     // The part's bytes; false, with the outcome's status set, when it cannot be read.
     bool read(const std::string& name, std::string& bytes);
+    // The same as ZipArchive's read with ready: bytes keeps one byte more than the part.
+    bool read(const std::string& name, std::string& bytes, const std::function<void(std::size_t)>& ready);
     // The part parsed; false when it cannot be read or is not XML.
     bool parse(const std::string& name, XmlPart& part);
     // Notes that the part is not XML that can be read; false.
     bool damaged(const std::string& name);
     bool has(const std::string& name) const { return archive_.find(name) != nullptr; }
+    // The part's size once inflated; 0 when the package lacks it.
+    std::size_t size(const std::string& name) const {
+        const ZipEntry* entry = archive_.find(name);
+        return entry != nullptr ? entry->size : 0;
+    }
 
     // Notes a font that the document's text is in, for the report of a wrong --font.
     void noteFont(const std::string& face);

@@ -21,48 +21,50 @@ constexpr int kParseFlags = rapidxml::parse_non_destructive | rapidxml::parse_co
 // out of stack (a thread has 1 MB on Windows). Documents nest a few dozen levels.
 constexpr std::size_t kDeepestNesting = 512;
 
-// Calls visit(depth, at) past each start tag (depth counting it) and each end tag
-// (depth without it) of text from begin to end; visit returns false to stop. A tag's end
-// is its first '>' outside its attributes' quotes; comments, CDATA and processing
-// instructions are passed over.
-template <class Visit>
-void forEachTag(const std::string& text, std::size_t begin, std::size_t end, Visit&& visit) {
-    std::size_t depth = 0;
-    for (std::size_t at = text.find('<', begin); at < end && at + 1 < text.size(); at = text.find('<', at)) {
-        const char next = text[at + 1];
-        if (next == '!' || next == '?') {
-            const char* close = text.compare(at, 4, "<!--") == 0       ? "-->"
-                                : text.compare(at, 9, "<![CDATA[") == 0 ? "]]>"
+enum class TagKind { Start, End, Empty, Other };
+
+// The next whole tag of text from at: its kind and start, at moved past it; false when
+// none is there whole yet. A tag's end is its first '>' outside its attributes' quotes;
+// comments, CDATA and processing instructions are Other.
+bool nextTag(std::string_view text, std::size_t& at, TagKind& kind, std::size_t& start) {
+    start = text.find('<', at);
+    if (start == std::string_view::npos || start + 1 >= text.size()) return false;
+    const char next = text[start + 1];
+    if (next == '!' || next == '?') {
+        const char* close = text.compare(start, 4, "<!--") == 0       ? "-->"
+                            : text.compare(start, 9, "<![CDATA[") == 0 ? "]]>"
                                                                         : ">";
-            const std::size_t found = text.find(close, at + 2);
-            at = found == std::string::npos ? text.size() : found + 1;
-            continue;
-        }
-        std::size_t tagEnd = at + 1;
-        for (char quote = 0; tagEnd < text.size(); ++tagEnd) {
-            const char c = text[tagEnd];
-            if (quote != 0) {
-                if (c == quote) quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
-                break;
-            }
-        }
-        if (tagEnd == text.size()) return;
-        at = tagEnd + 1;
-        if (next == '/')
-            depth -= depth > 0;
-        else if (text[tagEnd - 1] != '/')
-            ++depth;
-        if (!visit(depth, at)) return;
+        const std::size_t found = text.find(close, start + 2);
+        if (found == std::string_view::npos) return false;
+        at = found + 1;
+        kind = TagKind::Other;
+        return true;
     }
+    std::size_t end = start + 1;
+    for (char quote = 0; end < text.size(); ++end) {
+        const char c = text[end];
+        if (quote != 0) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            break;
+        }
+    }
+    if (end == text.size()) return false;
+    at = end + 1;
+    kind = next == '/' ? TagKind::End : text[end - 1] == '/' ? TagKind::Empty : TagKind::Start;
+    return true;
 }
 
 bool nestsTooDeep(const std::string& text) {
-    bool deep = false;
-    forEachTag(text, 0, text.size(), [&](std::size_t depth, std::size_t) { return !(deep = depth > kDeepestNesting); });
-    return deep;
+    std::size_t depth = 0, at = 0, start = 0;
+    TagKind kind;
+    while (nextTag(text, at, kind, start)) {
+        if (kind == TagKind::End) depth -= depth > 0;
+        if (kind == TagKind::Start && ++depth > kDeepestNesting) return true;
+    }
+    return false;
 }
 
 std::size_t findFrom(const std::string& text, std::size_t at, std::string_view what) {
@@ -114,21 +116,32 @@ std::vector<const XmlNode*> XmlPart::topElements() const {
     return elements;
 }
 
-bool findStretches(const std::string& text, std::string_view openTag, std::string_view closeTag,
-                   std::size_t bytes, std::vector<std::size_t>& cuts) {
-    cuts.clear();
-    const std::size_t open = text.find(openTag.data(), 0, openTag.size());
-    const std::size_t close = text.rfind(closeTag.data(), std::string::npos, closeTag.size());
-    if (open == std::string::npos || close == std::string::npos || close < open + openTag.size()) return false;
-    cuts.push_back(open + openTag.size());
-    bool deep = false;
-    forEachTag(text, cuts.back(), close, [&](std::size_t depth, std::size_t at) {
-        if (depth > kDeepestNesting) return !(deep = true);
-        if (depth == 0 && at - cuts.back() >= bytes) cuts.push_back(at);
-        return true;
-    });
-    if (deep) return false;
-    if (cuts.back() != close) cuts.push_back(close);
+StretchFinder::StretchFinder(std::string_view openTag, std::size_t bytes) : open_(openTag), bytes_(bytes) {}
+
+bool StretchFinder::more(std::string_view text, std::vector<std::size_t>& cuts) {
+    if (ended_) return true;
+    if (!started_) {
+        const std::size_t open = text.find(open_);
+        if (open == std::string_view::npos) return true;
+        started_ = true;
+        at_ = open + open_.size();
+        cuts.push_back(at_);
+    }
+    std::size_t start = 0;
+    TagKind kind;
+    while (nextTag(text, at_, kind, start)) {
+        if (kind == TagKind::End) {
+            if (depth_ == 0) {  // the container's own end tag
+                ended_ = true;
+                if (start != cuts.back()) cuts.push_back(start);
+                return true;
+            }
+            --depth_;
+        } else if (kind == TagKind::Start && ++depth_ > kDeepestNesting) {
+            return false;
+        }
+        if (depth_ == 0 && at_ - cuts.back() >= bytes_) cuts.push_back(at_);
+    }
     return true;
 }
 

@@ -61,12 +61,25 @@ private:
     std::unique_ptr<rapidxml::xml_document<char>> document_;
 };
 
-// Where a large part can be cut into stretches of whole elements of about bytes each:
-// between the children of its element that starts with openTag and ends with closeTag.
-// cuts gets the stretches' bounds, the first where the children start and the last
-// where they end; false when the part has no such element, or nests too deeply.
-bool findStretches(const std::string& text, std::string_view openTag, std::string_view closeTag,
-                   std::size_t bytes, std::vector<std::size_t>& cuts);
+// Where a large part can be cut into stretches of whole elements of about bytes each,
+// found as the part's bytes come in: between the children of its element whose start tag
+// is openTag (an element that holds no text of its own, as Word's body).
+class StretchFinder {
+public:
+    StretchFinder(std::string_view openTag, std::size_t bytes);
+
+    // Looks further into text, the part's bytes there so far; cuts gets each new cut,
+    // the first where the children start and, once ended(), the last where they end.
+    // False when the part nests too deeply.
+    bool more(std::string_view text, std::vector<std::size_t>& cuts);
+    bool ended() const { return ended_; }
+
+private:
+    std::string open_;
+    std::size_t bytes_;
+    bool started_ = false, ended_ = false;
+    std::size_t at_ = 0, depth_ = 0;
+};
 
 std::string_view nameOf(const XmlNode* node);
 bool isElement(const XmlNode* node);

@@ -23,6 +23,7 @@ constexpr std::uint16_t kFlagDescriptor = 1 << 3;
 constexpr std::uint16_t kFlagStrongEncryption = 1 << 6;
 // Below this a second deflating thread does not pay for itself.
 constexpr std::size_t kSharedDeflateBytes = std::size_t{1} << 20;
+constexpr std::size_t kInflateBlock = std::size_t{1} << 20;
 // Spans are gathered into this much before they are deflated: small calls to deflate
 // cost more than copying.
 constexpr std::size_t kDeflateBuffer = std::size_t{1} << 18;
@@ -267,27 +268,48 @@ const ZipEntry* ZipArchive::find(std::string_view name) const {
 }
 
 ZipStatus ZipArchive::read(const ZipEntry& entry, std::string& contents) const {
+    const ZipStatus status = read(entry, contents, [](std::size_t) {});
+    if (status == ZipStatus::Done) contents.resize(entry.size);
+    return status;
+}
+
+ZipStatus ZipArchive::read(const ZipEntry& entry, std::string& contents,
+                           const std::function<void(std::size_t)>& ready) const {
     if (entry.size > kZipEntryLimit) return ZipStatus::TooLarge;
     if (entry.size / kDeflateRatio > entry.compressedSize + 16u) return ZipStatus::Damaged;
     const char* data = bytes_.data() + entry.dataOffset;
+    // One byte more than declared: an entry that fills it inflates past its size.
+    contents.resize(static_cast<std::size_t>(entry.size) + 1);
+    uLong crc = crc32(0, nullptr, 0);
+    std::size_t done = 0;
     if (entry.method == kZipStored) {
-        contents.assign(data, entry.size);
+        std::copy(data, data + entry.size, contents.data());
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(contents.data()), entry.size);
+        done = entry.size;
+        ready(done);
     } else {
-        // One byte more than declared: an entry that fills it inflates past its size.
-        contents.resize(static_cast<std::size_t>(entry.size) + 1);
         z_stream stream{};
         if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return ZipStatus::Damaged;
         stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
         stream.avail_in = entry.compressedSize;
-        stream.next_out = reinterpret_cast<Bytef*>(contents.data());
-        stream.avail_out = static_cast<uInt>(contents.size());
-        const int result = inflate(&stream, Z_FINISH);
-        const bool whole = result == Z_STREAM_END && stream.total_out == entry.size;
+        int result = Z_OK;
+        while (result == Z_OK && done < contents.size()) {
+            // A block at a time, each told as soon as it is there.
+            const std::size_t block = std::min(contents.size() - done, kInflateBlock);
+            stream.next_out = reinterpret_cast<Bytef*>(contents.data() + done);
+            stream.avail_out = static_cast<uInt>(block);
+            result = inflate(&stream, Z_NO_FLUSH);
+            const std::size_t made = block - stream.avail_out;
+            crc = crc32(crc, reinterpret_cast<const Bytef*>(contents.data() + done), static_cast<uInt>(made));
+            done += made;
+            if (made > 0 && done <= entry.size) ready(done);
+            if (made == 0 && result == Z_OK) result = Z_DATA_ERROR;  // input used up, stream not ended
+        }
         inflateEnd(&stream);
-        if (!whole) return ZipStatus::Damaged;
-        contents.resize(entry.size);
+        if (result != Z_STREAM_END) return ZipStatus::Damaged;
     }
-    return crcOf(contents) == entry.crc ? ZipStatus::Done : ZipStatus::Damaged;
+    if (done != entry.size || static_cast<std::uint32_t>(crc) != entry.crc) return ZipStatus::Damaged;
+    return ZipStatus::Done;
 }
 
 void ZipWriter::copy(const ZipEntry& entry) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,12 @@ public:
 
     // The entry's contents, inflated and checked against its size and CRC.
     ZipStatus read(const ZipEntry& entry, std::string& contents) const;
+    // The same, telling ready(bytes) each time more of contents is there, so that
+    // another thread can work on it meanwhile: contents is sized before the first call
+    // and keeps its place, with one byte more than the entry's size, which the caller
+    // takes off once no other thread looks at it.
+    ZipStatus read(const ZipEntry& entry, std::string& contents,
+                   const std::function<void(std::size_t)>& ready) const;
 
     // Where the end of central directory record starts: the archive's comment follows it.
     std::size_t endRecord() const { return endRecord_; }

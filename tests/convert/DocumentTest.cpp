@@ -171,16 +171,24 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, DocumentFixtures, ::testing::ValuesIn(kFixtur
 
 // A large main part is parsed a stretch at a time and worked on by two threads: its
 // paragraphs come back as those of the small one do, across the stretches' seams.
-TEST(Documents, LargeDocumentsComeBackAsSmallOnesDo) {
-    ScratchFolder scratch;
-    const std::string original = readBytes(fixturePath("arabic.docx"));
-    const std::string xml = packages::part(original, "word/document.xml");
+// The fixture's main part with its body copied until it holds 6 MB, and broken inserted
+// in the middle; copies gets how many times the body is there.
+std::string largeMainPart(const std::string& xml, std::size_t& copies, const std::string& broken = "") {
     const std::size_t bodyStart = xml.find("<w:body>") + 8, bodyEnd = xml.find("<w:sectPr");
     const std::string body = xml.substr(bodyStart, bodyEnd - bodyStart);
     std::string large = xml.substr(0, bodyStart);
+    for (copies = 0; large.size() < (6u << 20); ++copies) {
+        large += body;
+        if (large.size() >= (3u << 20) && !broken.empty()) large += broken;
+    }
+    return large + xml.substr(bodyEnd);
+}
+
+TEST(Documents, LargeDocumentsComeBackAsSmallOnesDo) {
+    ScratchFolder scratch;
+    const std::string original = readBytes(fixturePath("arabic.docx"));
     std::size_t copies = 0;
-    for (; large.size() < (6u << 20); ++copies) large += body;
-    large += xml.substr(bodyEnd);
+    const std::string large = largeMainPart(packages::part(original, "word/document.xml"), copies);
     const std::string input = scratch.file("large.docx", packages::withPart(original, "word/document.xml", large));
     const std::string small = scratch.file("small.docx"), output = scratch.file("large-out.docx");
     for (const auto& [from, to] : {std::pair(fixturePath("arabic.docx"), small), std::pair(input, output)}) {
@@ -219,6 +227,12 @@ std::string deeplyNested() {
     return xml;
 }
 
+// A large main part with a paragraph left open halfway.
+std::string largeBroken(const std::string& docx) {
+    std::size_t copies = 0;
+    return largeMainPart(packages::part(docx, "word/document.xml"), copies, "<w:p><w:r><w:t>x</w:t></w:r>");
+}
+
 // Bad input: one message, exit status 2 (1 for a font that no text is in), OUTPUT as it was.
 TEST(Documents, BadPackagesAndArgumentsLeaveOutputUntouched) {
     ScratchFolder scratch;
@@ -255,6 +269,8 @@ TEST(Documents, BadPackagesAndArgumentsLeaveOutputUntouched) {
         {"nested too deeply",
          packages::withPart(docx, "word/document.xml", deeplyNested()),
          {}, kExitFailure, "nests elements too deeply"},
+        {"large part not XML", packages::withPart(docx, "word/document.xml", largeBroken(docx)), {}, kExitFailure,
+         "word/document.xml is not well-formed XML"},
         {"prefix", docx, {"--prefix", "x"}, kExitFailure, "--prefix does not apply to documents"},
         {"no text in the font", docx, {"--font", "Nowhere"}, kExitReports,
          "no text in the font \"Nowhere\"; its text is in \"Liberation Serif\", \"Tessra Naskh 8\""},
