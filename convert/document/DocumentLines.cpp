@@ -95,8 +95,11 @@ void LineTranslator::renderLine(std::size_t pieces) {
 void LineTranslator::unrenderLine(const DocumentLine& line, std::size_t pieces,
                                   std::vector<LineReport>& reports) {
     const std::size_t n = bytes_.size();
-    std::string glyphs = bytes_;
-    if (direction_.reversed) std::reverse(glyphs.begin(), glyphs.end());
+    std::string& glyphs = glyphs_;
+    if (direction_.reversed)
+        glyphs.assign(bytes_.rbegin(), bytes_.rend());
+    else
+        glyphs = bytes_;
     auto shown = [&](std::size_t logical) { return direction_.reversed ? n - 1 - logical : logical; };
     std::size_t blank = 0;
     while (blank < n && isBlank(glyphs[blank])) ++blank;

@@ -102,6 +102,7 @@ private:
     // written bytes in written order and the piece each came from.
     std::string bytes_;
     std::vector<std::size_t> byteEnds_;
+    std::string glyphs_;  // the line in the engine's order
     std::string written_;
     std::vector<std::uint32_t> origins_;
     std::vector<char> rendered_;

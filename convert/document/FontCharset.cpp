@@ -41,7 +41,15 @@ public:
                 ++at;
                 continue;
             }
-            const char32_t c = nextUtf8(utf8, at);
+            char32_t c;
+            if (lead >= 0xC2 && lead < 0xE0 && at + 1 < utf8.size() &&
+                (static_cast<unsigned char>(utf8[at + 1]) & 0xC0) == 0x80) {
+                // Two bytes, as most of these characters take: decoded here.
+                c = static_cast<char32_t>((lead & 0x1F) << 6 | (static_cast<unsigned char>(utf8[at + 1]) & 0x3F));
+                at += 2;
+            } else {
+                c = nextUtf8(utf8, at);
+            }
             const int byte = c < kAnsiCharacters ? tables.byte[c] : -1;
             if (byte < 0) {
                 problem = codePointText(c) + " is not in the ANSI character set";
