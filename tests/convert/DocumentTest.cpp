@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,131 @@ TEST(Documents, LargeDocumentsComeBackAsSmallOnesDo) {
     const std::vector<std::string> once = packages::paragraphs(packages::part(readBytes(small), "word/document.xml"));
     for (std::size_t k = 0; k < copies; ++k) expected.insert(expected.end(), once.begin(), once.end());
     EXPECT_EQ(packages::paragraphs(packages::part(readBytes(output), "word/document.xml")), expected);
+}
+
+// Replaces the first place of what in text with with.
+std::string replaced(std::string text, const std::string& what, const std::string& with) {
+    const std::size_t at = text.find(what);
+    return at == std::string::npos ? "(no " + what + ")" : text.replace(at, what.size(), with);
+}
+
+// A run's font found through each level of the styles, in both formats: the first
+// paragraph, with its font moved from the run to the level named, still comes back as
+// Unicode; and a font the document declares with a wrong character set reads right
+// with --charset.
+TEST(Documents, FontsAreFoundThroughTheStylesAndCharacterSets) {
+    const std::string docx = readBytes(fixturePath("arabic.docx")), odt = readBytes(fixturePath("arabic.odt"));
+    const std::string glyphRun = "<w:r><w:rPr><w:rFonts w:ascii=\"Tessra Naskh 8\" w:hAnsi=\"Tessra Naskh 8\"/></w:rPr>";
+    const std::string glyphFonts = "<w:rPr><w:rFonts w:ascii=\"Tessra Naskh 8\" w:hAnsi=\"Tessra Naskh 8\"/></w:rPr>";
+    const std::string document = packages::part(docx, "word/document.xml");
+    const std::string styles = packages::part(docx, "word/styles.xml");
+    auto withStyles = [&](const std::string& run, const std::string& moreStyles) {
+        return packages::withPart(packages::withPart(docx, "word/document.xml", replaced(document, glyphRun, run)),
+                                  "word/styles.xml", replaced(styles, "</w:styles>", moreStyles + "</w:styles>"));
+    };
+    const std::string defaults = std::string("<w:rFonts w:asciiTheme=\"minorHAnsi\" w:eastAsiaTheme=\"minorEastAsia\" ") +
+                                 "w:hAnsiTheme=\"minorHAnsi\" w:cstheme=\"minorBidi\"/>";
+    const std::string theme = packages::part(docx, "word/theme/theme1.xml");
+    const std::string themed = packages::withPart(
+        packages::withPart(docx, "word/document.xml", replaced(document, glyphRun, "<w:r>")), "word/theme/theme1.xml",
+        replaced(theme, "<a:latin typeface=\"Cambria\"/>\n        <a:ea", "<a:latin typeface=\"Tessra Naskh 8\"/><a:ea"));
+
+    // ODT: the first paragraph's span taken away, its font in the paragraph's style.
+    const std::string content = packages::part(odt, "content.xml");
+    const std::size_t span = content.find("<text:span text:style-name=\"T1\">");
+    const std::size_t paragraph = content.rfind("<text:p ", span);
+    const std::size_t spanEnd = content.find("</text:span>", span);
+    std::string unwrapped = content;
+    unwrapped.replace(spanEnd, 12, "").replace(span, 32, "");
+    unwrapped.replace(paragraph, content.find('>', paragraph) - paragraph, "<text:p text:style-name=\"Glyphs\"");
+    auto withParagraphStyle = [&](const std::string& style) {
+        return packages::withPart(odt, "content.xml",
+                                  replaced(unwrapped, "</office:automatic-styles>", style + "</office:automatic-styles>"));
+    };
+    const std::string odtStyles = packages::part(odt, "styles.xml");
+
+    struct Case {
+        const char* name;
+        std::string package;
+        const char* part;
+        std::vector<std::string> options;
+        int status;
+    };
+    const Case cases[] = {
+        {"character style based on another",
+         withStyles("<w:r><w:rPr><w:rStyle w:val=\"Glyphs\"/></w:rPr>",
+                    "<w:style w:type=\"character\" w:styleId=\"Glyphs\"><w:basedOn w:val=\"GlyphBase\"/></w:style>"
+                    "<w:style w:type=\"character\" w:styleId=\"GlyphBase\">" + glyphFonts + "</w:style>"),
+         "word/document.xml", {}, kExitClean},
+        {"paragraph style",
+         withStyles("<w:pPr><w:pStyle w:val=\"GlyphText\"/></w:pPr><w:r>",
+                    "<w:style w:type=\"paragraph\" w:styleId=\"GlyphText\">" + glyphFonts + "</w:style>"),
+         "word/document.xml", {}, kExitClean},
+        {"document defaults",
+         packages::withPart(packages::withPart(docx, "word/document.xml", replaced(document, glyphRun, "<w:r>")),
+                            "word/styles.xml",
+                            replaced(styles, defaults, "<w:rFonts w:ascii=\"Tessra Naskh 8\" w:hAnsi=\"Tessra Naskh 8\"/>")),
+         "word/document.xml", {}, kExitClean},
+        {"theme font of the defaults", themed, "word/document.xml", {}, kExitClean},
+        {"automatic paragraph style",
+         withParagraphStyle("<style:style style:name=\"Glyphs\" style:family=\"paragraph\"><style:text-properties "
+                            "style:font-name=\"Tessra Naskh 8\"/></style:style>"),
+         "content.xml", {}, kExitClean},
+        {"common parent style",
+         packages::withPart(
+             withParagraphStyle("<style:style style:name=\"Glyphs\" style:family=\"paragraph\" "
+                                "style:parent-style-name=\"GlyphCommon\"/>"),
+             "styles.xml",
+             replaced(odtStyles, "<office:styles>",
+                      "<office:styles><style:style style:name=\"GlyphCommon\" style:family=\"paragraph\">"
+                      "<style:text-properties style:font-name=\"Tessra Naskh 8\"/></style:style>")),
+         "content.xml", {}, kExitClean},
+        {"wrong character set declared",
+         packages::withPart(docx, "word/fontTable.xml",
+                            replaced(packages::part(docx, "word/fontTable.xml"), "</w:fonts>",
+                                     "<w:font w:name=\"Tessra Naskh 8\"><w:charset w:val=\"B2\"/></w:font></w:fonts>")),
+         "word/document.xml", {}, kExitReports},
+        {"wrong character set overridden", "", "word/document.xml", {"--charset", "ansi"}, kExitClean},
+    };
+    ScratchFolder scratch;
+    const std::string expected = expectedBody()[0];
+    std::string previous;
+    for (const Case& c : cases) {
+        const std::string& package = c.package.empty() ? previous : c.package;
+        previous = package;
+        const std::string input = scratch.file("in", package), output = scratch.file("out");
+        CommandArgs args = {"unrender", kDescription, input, output, "--encoding", "cp1256"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        QfmResult run = runQfmCaptured(args, scratch);
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
+        if (c.status != kExitClean) continue;
+        const std::vector<std::string> paragraphs = withText(packages::paragraphs(packages::part(readBytes(output), c.part)));
+        ASSERT_FALSE(paragraphs.empty()) << c.name;
+        EXPECT_EQ(paragraphs[0], expected) << c.name;
+    }
+}
+
+// Word may write a symbol font's characters as w:sym elements: they are read as its text.
+TEST(Documents, SymbolElementsAreReadAsTheirBytes) {
+    const std::string docx = readBytes(fixturePath("arabic-symbol.docx"));
+    std::string document = packages::part(docx, "word/document.xml");
+    const std::size_t text = document.find("<w:t>"), textEnd = document.find("</w:t>", text);
+    const std::string glyphs = document.substr(text + 5, textEnd - text - 5);
+    std::string symbols;
+    for (std::size_t at = 0; at < glyphs.size();) {
+        char code[64];
+        std::snprintf(code, sizeof code, "<w:sym w:font=\"Tessra Naskh 8\" w:char=\"%04X\"/>",
+                      static_cast<unsigned>(nextUtf8(glyphs, at)));
+        symbols += code;
+    }
+    document.replace(text, textEnd + 6 - text, symbols);
+    ScratchFolder scratch;
+    const std::string input = scratch.file("in.docx", packages::withPart(docx, "word/document.xml", document));
+    const std::string output = scratch.file("out.docx");
+    QfmResult run = runQfmCaptured({"unrender", kDescription, input, output, "--encoding", "cp1256"}, scratch);
+    ASSERT_EQ(run.status, kExitClean) << run.err;
+    EXPECT_EQ(withText(packages::paragraphs(packages::part(readBytes(output), "word/document.xml")))[0],
+              expectedBody()[0]);
 }
 
 // A line that no source explains is reported by part, paragraph and column, converted as
