@@ -81,9 +81,9 @@ private:
 // attributes with new contents.
 class ZipWriter {
 public:
-    // Compression level of the parts written anew: zlib's fastest. Deflating the large
-    // parts dominates the time of a conversion, and level 1 leaves them about a fifth
-    // larger than level 6 would.
+    // Compression level of the parts written anew: zlib's fastest. Deflating a large
+    // part costs about as much as converting it, and level 1 leaves it about a quarter
+    // larger than level 6 would (16 MB against 12.6 MB for the benchmark's main part).
     static constexpr int kLevel = 1;
 
     explicit ZipWriter(const ZipArchive& archive) : archive_(archive) {}
