@@ -5,10 +5,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
-#include <mutex>
-#include <array>
 #include <map>
-#include <optional>
+#include <mutex>
 #include <set>
 #include <unordered_map>
 
@@ -47,18 +45,6 @@ constexpr const char* kMarks[] = {
     "w:sdtPr",         "w:sdtEndPr",          "w:customXmlPr",       "w:lastRenderedPageBreak",
     "w:rPr"};
 
-bool isOneOf(const XmlNode* node, std::initializer_list<const char*> names) {
-    for (const char* name : names)
-        if (isNamed(node, name)) return true;
-    return false;
-}
-
-template <std::size_t N>
-bool isOneOf(const XmlNode* node, const char* const (&names)[N]) {
-    for (const char* name : names)
-        if (isNamed(node, name)) return true;
-    return false;
-}
 
 // A run whose text is converted, with what it holds in order.
 struct RunItem {
@@ -198,9 +184,9 @@ RunContents DocxPart::contentsOf(const XmlNode* run) const {
     RunContents contents;
     for (const XmlNode* item = firstChild(run); item; item = nextSibling(item)) {
         if (!isElement(item) || isOneOf(item, kMarks)) continue;
-        if (isOneOf(item, {"w:br", "w:cr"})) {
+        if ((isNamed(item, "w:br") || isNamed(item, "w:cr"))) {
             contents.breaks = true;
-        } else if (isOneOf(item, {"w:t", "w:tab"})) {
+        } else if ((isNamed(item, "w:t") || isNamed(item, "w:tab"))) {
             appendItemText(item, contents.text);
         } else if (isNamed(item, "w:sym") && sameFace(attributeText(item, "w:font"), conversion_.settings().font)) {
             appendItemText(item, contents.text);
@@ -238,7 +224,7 @@ void DocxPart::gatherRun(const XmlNode* run, const std::string& paragraphStyle, 
     bool newPiece = true;
     for (const XmlNode* item = firstChild(run); item; item = nextSibling(item)) {
         if (!isElement(item) || isOneOf(item, kMarks)) continue;
-        if (isOneOf(item, {"w:br", "w:cr"})) {
+        if ((isNamed(item, "w:br") || isNamed(item, "w:cr"))) {
             lines_.endLine();
             items_.push_back({false, 0, part_->start(item), part_->end(item)});
             ++runs_.back().items;

@@ -39,13 +39,6 @@ constexpr std::pair<const char*, const char*> kComplexTwins[] = {
     {"fo:font-style", "style:font-style-complex"},
     {"fo:font-size", "style:font-size-complex"}};
 
-template <std::size_t N>
-bool isOneOf(const XmlNode* node, const char* const (&names)[N]) {
-    for (const char* name : names)
-        if (isNamed(node, name)) return true;
-    return false;
-}
-
 std::string unquoted(std::string family) {
     if (family.size() >= 2 && (family[0] == '\'' || family[0] == '"') && family.back() == family[0])
         return family.substr(1, family.size() - 2);

@@ -85,6 +85,13 @@ std::string_view nameOf(const XmlNode* node);
 bool isElement(const XmlNode* node);
 bool isText(const XmlNode* node);  // character data or CDATA
 bool isNamed(const XmlNode* node, std::string_view name);
+// Whether the node is an element with one of the names.
+template <std::size_t N>
+bool isOneOf(const XmlNode* node, const char* const (&names)[N]) {
+    for (const char* name : names)
+        if (isNamed(node, name)) return true;
+    return false;
+}
 // The raw value of the attribute (entities as written); empty when absent.
 bool findAttribute(const XmlNode* node, std::string_view name, std::string_view& value);
 std::string attributeText(const XmlNode* node, std::string_view name);  // decoded, "" when absent
