@@ -171,7 +171,8 @@ std::size_t XmlPart::end(const XmlNode* node) const {
     case rapidxml::node_element: {
         std::size_t at = startTagEnd(node);
         if (text()[at - 2] == '/' && node->first_node() == nullptr) return at;
-        if (const XmlNode* last = node->last_node()) at = end(last);
+        // rapidxml's last child is undefined for an element without children.
+        if (node->first_node() != nullptr) at = end(node->last_node());
         return findFrom(text(), findFrom(text(), at, "</"), ">");
     }
     case rapidxml::node_pi:

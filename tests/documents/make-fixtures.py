@@ -10,7 +10,9 @@ glyph font's bytes are stored as ANSI characters (code page 1252, the five bytes
 leaves out as U+0081, U+008D, U+008F, U+0090, U+009D) in arabic.docx, and as U+F000+byte
 with the font declared symbol in arabic-symbol.docx. Both have a bold stretch and a
 coloured one inside words, a paragraph that mixes Latin text in, a table, a header and a
-footnote. With CORPUSDIR, the document fuzzer's corpus gets the fixtures and copies cut
+footnote. LibreOffice also saves the ODT back as a Word document, arabic-libreoffice.docx,
+whose XML differs from python-docx's (empty elements written in two tags, among others).
+With CORPUSDIR, the document fuzzer's corpus gets the fixtures and copies cut
 down to the parts that hold text and say how to read it, small enough to mutate.
 """
 import os
@@ -121,9 +123,9 @@ def make_docx(lines, encode, path, symbol_charset):
     document.save(path)
 
 
-def to_odt(docx, outdir, profile):
+def convert(document, to, outdir, profile):
     subprocess.run(["soffice", f"-env:UserInstallation=file://{profile}", "--headless",
-                    "--convert-to", "odt", "--outdir", str(outdir), str(docx)],
+                    "--convert-to", to, "--outdir", str(outdir), str(document)],
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
@@ -144,7 +146,10 @@ def main():
     profile = tempfile.mkdtemp(prefix="lo-profile-")
     try:
         for name in ("arabic.docx", "arabic-symbol.docx"):
-            to_odt(outdir / name, outdir, profile)
+            convert(outdir / name, "odt", outdir, profile)
+        with tempfile.TemporaryDirectory() as saved:
+            convert(outdir / "arabic.odt", "docx:MS Word 2007 XML", saved, profile)
+            shutil.move(Path(saved) / "arabic.docx", outdir / "arabic-libreoffice.docx")
     finally:
         shutil.rmtree(profile, ignore_errors=True)
     if len(sys.argv) > 3:
@@ -152,7 +157,8 @@ def main():
         corpus.mkdir(parents=True, exist_ok=True)
         docx = ["[Content_Types].xml", "word/document.xml", "word/fontTable.xml", "word/footnotes.xml"]
         odt = ["mimetype", "content.xml"]
-        for name in ("arabic.docx", "arabic-symbol.docx", "arabic.odt", "arabic-symbol.odt"):
+        for name in ("arabic.docx", "arabic-symbol.docx", "arabic.odt", "arabic-symbol.odt",
+                     "arabic-libreoffice.docx"):
             shutil.copy(outdir / name, corpus / name)
             cut_down(outdir / name, corpus / ("small-" + name), docx if name.endswith("docx") else odt)
 

@@ -20,7 +20,7 @@ open(sys.argv[2], "w", encoding="utf-8").write("\n".join(body) + "\n")
 PY
 
 files=()
-for fixture in arabic.docx arabic-symbol.docx arabic.odt arabic-symbol.odt; do
+for fixture in arabic.docx arabic-symbol.docx arabic-libreoffice.docx arabic.odt arabic-symbol.odt; do
   out="$work/${fixture/./-}.${fixture##*.}"
   "$qfm" unrender "$description" "$fixtures/$fixture" "$out" --encoding cp1256
   files+=("$out")
