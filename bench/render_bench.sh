@@ -15,20 +15,14 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-qfm=${1:-$root/build/native/cli/qfm}
-rounds=${2:-5}
-generate=$root/build/native/bench/generate_arabic_text
-description=$root/samples/arabic.qfm
-for program in "$qfm" "$generate"; do
-  [ -x "$program" ] || { echo "render_bench: $program not built; run 'make native'" >&2; exit 2; }
-done
+source "$root/bench/timing.sh"
+arabic_bench_setup render_bench "$@"
 for tool in iconv fribidi; do
   command -v "$tool" >/dev/null || { echo "render_bench: $tool not found; run 'make setup'" >&2; exit 2; }
 done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-source "$root/bench/timing.sh"
 
 # One text: its figures and the ratios against their targets (unrender's as given).
 bench_text() {

@@ -10,5 +10,8 @@ bash "$here/fmt_bench.sh"
 echo "== qfm render"
 bash "$here/render_bench.sh"
 
+echo "== qfm unrender on a document"
+bash "$here/document_bench.sh"
+
 echo "== editor under Wine"
 bash "$here/editor_bench.sh"

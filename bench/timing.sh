@@ -50,3 +50,17 @@ peak_kib() {
   shift
   /usr/bin/time -f %M "$@" 2>&1 > "$out" | tail -n 1
 }
+
+# The start of the benchmarks on generated Arabic text: sets qfm (the first argument, or
+# the native tree's), rounds (the second, or 5), generate and description, and checks
+# that the programs are built. The first argument names the benchmark in messages.
+arabic_bench_setup() {
+  local name=$1 program
+  qfm=${2:-$root/build/native/cli/qfm}
+  rounds=${3:-5}
+  generate=$root/build/native/bench/generate_arabic_text
+  description=$root/samples/arabic.qfm
+  for program in "$qfm" "$generate"; do
+    [ -x "$program" ] || { echo "$name: $program not built; run 'make native'" >&2; exit 2; }
+  done
+}

@@ -8,6 +8,7 @@
 #include "cli/Arguments.h"
 #include "cli/Command.h"
 #include "cli/CommandStreams.h"
+#include "cli/DocumentCommand.h"
 #include "cli/EncodedRendering.h"
 #include "cli/EncodingOption.h"
 #include "cli/InputFile.h"
@@ -27,7 +28,9 @@ int runRender(const CommandArgs& args, CommandIo& io);
 
 extern const Command renderCommand = {
     "render",
-    "DEF.qfm [INPUT [OUTPUT]] [--prefix P] [--unmapped | --encoding NAME]",
+    "DEF.qfm [INPUT [OUTPUT]] [--prefix P] [--unmapped | --encoding NAME]\n"
+    "       qfm render DEF.qfm IN.docx|IN.odt OUT [--font NAME] [--to-font NAME] [--encoding NAME]\n"
+    "                  [--charset CP]",
     "render a text file with DEF.qfm, as the Render command does",
     "Renders INPUT with the description DEF.qfm and writes the result to OUTPUT, line by\n"
     "line, as the editor's Render command does. INPUT and OUTPUT are standard input and\n"
@@ -63,6 +66,7 @@ extern const Command renderCommand = {
     "empty last line, and an empty INPUT gives an empty OUTPUT. The rendered part of a line\n"
     "is reversed byte for byte when DEF.qfm is right-to-left. OUTPUT may be neither INPUT\n"
     "nor DEF.qfm.\n"
+    "\n" QFM_DOCUMENT_HELP
     "\n"
     "Exit status: 0 rendered, 1 a line's rendering does not fit in 8184 bytes (OUTPUT then\n"
     "holds the lines before it) or a line cannot be converted, 2 unusable arguments or a\n"
@@ -112,13 +116,15 @@ int reportOutcome(const RenderOutcome& outcome, const std::string& input, const 
 }
 
 int runRender(const CommandArgs& args, CommandIo& io) {
-    ParsedArguments parsed = parseArguments(args, {"--prefix", "--encoding"}, {"--unmapped"});
+    ParsedArguments parsed = parseArguments(args, {"--prefix", "--encoding", "--font", "--to-font", "--charset"}, {"--unmapped"});
     if (parsed.help) return printHelp(renderCommand, io);
     if (!parsed.error.empty()) return usageError(renderCommand, parsed.error, io);
     RenderLoopSettings settings;
     LineFilterFiles files;
     if (int status = takeLineFilterFiles(renderCommand, parsed, files, settings.prefix, io))
         return status;
+    if (isDocumentInput(files.input)) return convertDocumentCommand(renderCommand, parsed, files, true, io);
+    if (int status = refuseDocumentOptions(renderCommand, parsed, io)) return status;
     // The bytes --unmapped counts are those of INPUT, which --encoding does not render as read.
     const bool countUnmapped = parsed.flags.count("--unmapped") != 0;
     if (countUnmapped && parsed.values.count("--encoding"))

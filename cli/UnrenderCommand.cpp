@@ -11,6 +11,7 @@
 #include "cli/Arguments.h"
 #include "cli/Command.h"
 #include "cli/CommandStreams.h"
+#include "cli/DocumentCommand.h"
 #include "cli/EncodingOption.h"
 #include "cli/InputFile.h"
 #include "convert/ConvertLoop.h"
@@ -26,7 +27,9 @@ int runUnrender(const CommandArgs& args, CommandIo& io);
 
 extern const Command unrenderCommand = {
     "unrender",
-    "DEF.qfm [INPUT [OUTPUT]] [--prefix P] [--logical] [--encoding NAME]",
+    "DEF.qfm [INPUT [OUTPUT]] [--prefix P] [--logical] [--encoding NAME]\n"
+    "       qfm unrender DEF.qfm IN.docx|IN.odt OUT [--font NAME] [--to-font NAME] [--logical]\n"
+    "                  [--encoding NAME] [--charset CP]",
     "turn rendered glyph codes back into source text",
     "The inverse of qfm render: reads INPUT as qfm render writes it and writes to OUTPUT,\n"
     "for each line, a source line that qfm render turns back into that line byte for\n"
@@ -63,6 +66,7 @@ extern const Command unrenderCommand = {
     "bounds before it finds a source the report says so: \"(the search gave up)\". Where\n"
     "it reaches them on a line it does bring back, the line is written and reported as\n"
     "  INPUT:LINE:COLUMN: the search gave up before the rule could choose\n"
+    "\n" QFM_DOCUMENT_HELP
     "\n"
     "Exit status: 0 every line came back exactly, by the rule, 1 a line was reported, 2\n"
     "unusable arguments or a file that cannot be read or written.\n",
@@ -143,7 +147,7 @@ private:
 };
 
 int runUnrender(const CommandArgs& args, CommandIo& io) {
-    ParsedArguments parsed = parseArguments(args, {"--prefix", "--encoding"}, {"--logical"});
+    ParsedArguments parsed = parseArguments(args, {"--prefix", "--encoding", "--font", "--to-font", "--charset"}, {"--logical"});
     if (parsed.help) return printHelp(unrenderCommand, io);
     if (!parsed.error.empty()) return usageError(unrenderCommand, parsed.error, io);
     // Each of the two converters has its own encoding: a conversion keeps state.
@@ -154,6 +158,8 @@ int runUnrender(const CommandArgs& args, CommandIo& io) {
     LineFilterFiles files;
     if (int status = takeLineFilterFiles(unrenderCommand, parsed, files, settings.prefix, io))
         return status;
+    if (isDocumentInput(files.input)) return convertDocumentCommand(unrenderCommand, parsed, files, false, io);
+    if (int status = refuseDocumentOptions(unrenderCommand, parsed, io)) return status;
     const std::string &input = files.input, &output = files.output;
     std::unique_ptr<RenderEngine> engine = loadEngine(files.description, io);
     if (!engine) return kExitFailure;

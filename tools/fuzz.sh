@@ -20,10 +20,13 @@ each=$(( seconds / ${#fuzzers[@]} ))
 status=0
 for name in "${fuzzers[@]}"; do
   mkdir -p "$work/$name/corpus" "$work/$name/artifacts"
+  # Packages need room: the document fuzzer's corpus holds whole small documents.
+  max_len=4096
+  [ "$name" = document_fuzzer ] && max_len=65536
   echo "fuzz: $name for ${each}s"
   # The working corpus grows in the build tree; the kept corpus is only read.
   "$build/$name" "$work/$name/corpus" "tests/fuzz/corpus/$name" \
-      -max_total_time="$each" -max_len=4096 -timeout=10 -print_final_stats=1 \
+      -max_total_time="$each" -max_len="$max_len" -timeout=10 -print_final_stats=1 \
       -artifact_prefix="$work/$name/artifacts/" >"$work/$name/log" 2>&1 || status=$?
   grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|Done)' "$work/$name/log" || true
   if [ "$status" -ne 0 ]; then

@@ -11,6 +11,8 @@ packages=(
   fonts-hosny-amiri python3-fonttools
   nsis lintian zip unzip man-db parallel
   unicode-data hunspell-ar
+  zlib1g-dev libz-mingw-w64-dev librapidxml-dev
+  python3-docx libreoffice-writer-nogui poppler-utils
 )
 
 missing=()

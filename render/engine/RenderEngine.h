@@ -29,6 +29,8 @@ public:
     ShapingTrace trace(const std::string& input) const;
 
     bool rightToLeft() const { return document_.properties.rightToLeft != 0; }
+    // The description's properties: its fonts name the runs that documents convert.
+    const ScriptProperties& properties() const { return document_.properties; }
 
     // What the engine works from: the sorted table and the lookup that cuts tokens.
     const DefinitionTable& table() const { return document_.table; }
