@@ -11,6 +11,7 @@
 namespace {
 
 constexpr char kNoSource[] = "no source renders to this";
+constexpr char kNotSettled[] = "the search gave up before the rule could choose";
 constexpr std::size_t kChunkLines = 256;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -109,6 +110,8 @@ void LineTranslator::unrenderLine(const DocumentLine& line, std::size_t pieces,
         const std::size_t at = std::min(blank + found_.unexplained, n - 1);
         reports.push_back({line.paragraph, line.column + shown(at) + 1,
                            std::string(kNoSource) + (found_.gaveUp ? " (the search gave up)" : "")});
+    } else if (found_.gaveUp) {
+        reports.push_back({line.paragraph, line.column + 1, kNotSettled});
     }
     written_.assign(glyphs, 0, blank);
     written_ += found_.source;
