@@ -68,7 +68,7 @@ const char* problemText(DocumentStatus status) {
     case DocumentStatus::Encrypted: return "is password-protected: save it without a password first";
     case DocumentStatus::Zip64: return "is a ZIP64 package, which qfm does not read";
     case DocumentStatus::Unsupported: return "uses a ZIP feature that documents do not use";
-    case DocumentStatus::TooLarge: return "has a part that inflates past 512 MB";
+    case DocumentStatus::TooLarge: return "has a part too large to convert (past 512 MB, or past the memory there is)";
     case DocumentStatus::MissingMainPart: return "lacks its main part";
     case DocumentStatus::UnknownCharset: return "declares a character set that cannot be converted";
     case DocumentStatus::Converted:

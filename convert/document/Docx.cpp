@@ -362,6 +362,7 @@ bool gatherStretches(PackageConversion& conversion, const DocxStyles& styles, co
     std::size_t available = 0, taken = 0;
     bool inflated = false, failed = false, readable = true;
     StretchFinder finder("<w:body>", kStretchBytes);
+    text.reserve(conversion.size(name) + 1);  // here, where running out of memory is caught
 
     auto gather = [&] {
         XmlPart stretch;
