@@ -125,8 +125,11 @@ int convertDocumentCommand(const Command& command, const ParsedArguments& parsed
     std::string package;
     if (!readWhole(files.input, package))
         return failure("cannot read " + files.input + ": " + std::strerror(errno), io);
+    // Word keeps a password-protected document in a compound file, as it kept .doc files.
     if (looksLikeCompoundFile(package))
-        return failure(files.input + " " + problemText(DocumentStatus::Encrypted), io);
+        return failure(files.input + " is a compound file: a password-protected document (save it without a "
+                                     "password first) or an old binary .doc, which qfm does not read",
+                       io);
     DocumentOutcome outcome = convertDocument(std::move(package), *engine, settings);
     if (outcome.status == DocumentStatus::NoRunsInFont) {
         std::string used;
