@@ -68,7 +68,7 @@ const char* problemText(DocumentStatus status) {
     case DocumentStatus::Encrypted: return "is password-protected: save it without a password first";
     case DocumentStatus::Zip64: return "is a ZIP64 package, which qfm does not read";
     case DocumentStatus::Unsupported: return "uses a ZIP feature that documents do not use";
-    case DocumentStatus::TooLarge: return "has a part that inflates past 512 MB";
+    case DocumentStatus::TooLarge: return "has a part too large to convert (past 512 MB, or past the memory there is)";
     case DocumentStatus::MissingMainPart: return "lacks its main part";
     case DocumentStatus::UnknownCharset: return "declares a character set that cannot be converted";
     case DocumentStatus::Converted:
@@ -125,8 +125,11 @@ int convertDocumentCommand(const Command& command, const ParsedArguments& parsed
     std::string package;
     if (!readWhole(files.input, package))
         return failure("cannot read " + files.input + ": " + std::strerror(errno), io);
+    // Word keeps a password-protected document in a compound file, as it kept .doc files.
     if (looksLikeCompoundFile(package))
-        return failure(files.input + " " + problemText(DocumentStatus::Encrypted), io);
+        return failure(files.input + " is a compound file: a password-protected document (save it without a "
+                                     "password first) or an old binary .doc, which qfm does not read",
+                       io);
     DocumentOutcome outcome = convertDocument(std::move(package), *engine, settings);
     if (outcome.status == DocumentStatus::NoRunsInFont) {
         std::string used;

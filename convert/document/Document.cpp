@@ -1,6 +1,7 @@
 #include "convert/document/Document.h"
 
 #include <cstring>
+#include <new>
 
 #include "convert/document/PackageConversion.h"
 
@@ -62,8 +63,9 @@ bool looksLikeCompoundFile(std::string_view head) {
     return head.size() >= 8 && std::memcmp(head.data(), "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) == 0;
 }
 
-DocumentOutcome convertDocument(std::string package, const RenderEngine& engine,
-                                const DocumentSettings& settings) {
+namespace {
+
+DocumentOutcome convertPackage(std::string package, const RenderEngine& engine, const DocumentSettings& settings) {
     ZipArchive archive;
     if (ZipStatus status = archive.open(std::move(package)); status != ZipStatus::Done)
         return failed(statusOf(status), "");
@@ -89,6 +91,19 @@ DocumentOutcome convertDocument(std::string package, const RenderEngine& engine,
         return outcome;
     }
     return failed(DocumentStatus::NotDocument, "");
+}
+
+}  // namespace
+
+DocumentOutcome convertDocument(std::string package, const RenderEngine& engine,
+                                const DocumentSettings& settings) {
+    // A package can ask for more memory than there is, most of all in a 32-bit process:
+    // refused, not a crash. The large allocations are made on this thread.
+    try {
+        return convertPackage(std::move(package), engine, settings);
+    } catch (const std::bad_alloc&) {
+        return failed(DocumentStatus::TooLarge, "not enough memory");
+    }
 }
 
 bool PackageConversion::read(const std::string& name, std::string& bytes) {

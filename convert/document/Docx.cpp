@@ -136,14 +136,19 @@ void DocxPart::gatherParagraph(const XmlNode* paragraph) {
         if (const XmlNode* pStyle = firstChild(properties, "w:pStyle")) style = attributeText(pStyle, "w:val");
     gatherContent(paragraph, style, into);
     lines_.endLine();
-    // A paragraph whose text was all converted to right-to-left text is laid out so.
-    if (!into.converted || into.otherText || !conversion_.settings().markRightToLeft) return;
+    // A paragraph whose text was all converted: its mark takes the new font too, and
+    // right-to-left text lays it out right to left.
+    if (!into.converted || into.otherText) return;
+    const DocumentSettings& settings = conversion_.settings();
     const XmlNode* properties = firstChild(paragraph, "w:pPr");
+    if (properties == nullptr && !settings.markRightToLeft) return;
+    if (properties != nullptr && firstChild(properties, "w:rPr") == nullptr && !settings.markRightToLeft) return;
+    const std::string converted = convertedParagraphProperties(*part_, properties, settings.toFont, settings.render,
+                                                               settings.markRightToLeft);
     if (properties != nullptr)
-        paragraphEdits_.push_back({part_->start(properties), part_->end(properties), rightToLeftParagraph(*part_, properties)});
+        paragraphEdits_.push_back({part_->start(properties), part_->end(properties), converted});
     else
-        paragraphEdits_.push_back({part_->startTagEnd(paragraph), part_->startTagEnd(paragraph),
-                                   rightToLeftParagraph(*part_, nullptr)});
+        paragraphEdits_.push_back({part_->startTagEnd(paragraph), part_->startTagEnd(paragraph), converted});
 }
 
 void DocxPart::gatherContent(const XmlNode* node, const std::string& paragraphStyle,
@@ -362,6 +367,7 @@ bool gatherStretches(PackageConversion& conversion, const DocxStyles& styles, co
     std::size_t available = 0, taken = 0;
     bool inflated = false, failed = false, readable = true;
     StretchFinder finder("<w:body>", kStretchBytes);
+    text.reserve(conversion.size(name) + 1);  // here, where running out of memory is caught
 
     auto gather = [&] {
         XmlPart stretch;

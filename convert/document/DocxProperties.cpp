@@ -217,10 +217,17 @@ std::string convertedRunProperties(const XmlPart& part, const XmlNode* runProper
     return children.write("w:rPr");
 }
 
-std::string rightToLeftParagraph(const XmlPart& part, const XmlNode* paragraphProperties) {
+std::string convertedParagraphProperties(const XmlPart& part, const XmlNode* paragraphProperties,
+                                         const std::string& face, bool render, bool rightToLeft) {
     OrderedChildren children(part, paragraphProperties, kParagraphPropertyOrder);
-    children.remove("w:bidi");
-    children.insert("w:bidi", "<w:bidi/>");
+    if (rightToLeft) {
+        children.remove("w:bidi");
+        children.insert("w:bidi", "<w:bidi/>");
+    }
+    if (const XmlNode* mark = paragraphProperties ? firstChild(paragraphProperties, "w:rPr") : nullptr) {
+        children.remove("w:rPr");
+        children.insert("w:rPr", convertedRunProperties(part, mark, face, render, rightToLeft));
+    }
     return children.write("w:pPr");
 }
 

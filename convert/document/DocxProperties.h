@@ -52,7 +52,9 @@ FontCharset declaredCharset(const XmlPart& fontTable, const std::string& face);
 // w:cs, since glyph text is laid out left to right.
 std::string convertedRunProperties(const XmlPart& part, const XmlNode* runProperties,
                                    const std::string& face, bool render, bool rightToLeft);
-// A paragraph's w:pPr (null for none) with w:bidi.
-std::string rightToLeftParagraph(const XmlPart& part, const XmlNode* paragraphProperties);
+// A wholly converted paragraph's w:pPr (null for none): its mark's w:rPr converted as a
+// run's, and with rightToLeft, w:bidi.
+std::string convertedParagraphProperties(const XmlPart& part, const XmlNode* paragraphProperties,
+                                         const std::string& face, bool render, bool rightToLeft);
 // Text as w:t elements, with w:tab for tabs.
 void appendRunText(const std::string& text, std::string& out);
