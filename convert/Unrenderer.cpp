@@ -17,7 +17,7 @@ SourceFound Unrenderer::unrender(const unsigned char* output, std::size_t length
 void Unrenderer::unrender(const unsigned char* output, std::size_t length, SourceFound& found) {
     found.exact = found.gaveUp = false;
     found.unexplained = 0;
-    if (guessSource(output, length, found.source, nullptr) && settleByWords(output, length, found)) {
+    if (guessSource(output, length, found.source) && settleByWords(output, length, found)) {
         found.exact = true;
         return;
     }
@@ -31,13 +31,26 @@ void Unrenderer::unrender(const unsigned char* output, std::size_t length, Sourc
     }
 }
 
+// The guess at output[i], after the guesses before it have left joinsOn; index is its
+// place in the guesses' table.
+inline const OutputForms::Guess& Unrenderer::nextGuess(const unsigned char* output, std::size_t length,
+                                                       std::size_t i, bool& joinsOn,
+                                                       unsigned& index) const {
+    const unsigned char byte = output[i];
+    const bool wordEnds = i + 1 == length || forms_.separates(output[i + 1]);
+    index = OutputForms::guessIndex(byte, joinsOn, wordEnds);
+    const OutputForms::Guess& guess = forms_.guess(byte, joinsOn, wordEnds);
+    std::uint8_t after = forms_.joinsOnAfter(byte);
+    if (after == 3) after = guess.joinsOn;
+    if (after != 2) joinsOn = after != 0;
+    return guess;
+}
+
 // The first guess: one token per output byte, at each the first piece that can stand
 // there after the letters before it. Where the guess renders back, it is the rule's
 // answer unless the bytes it reads as undefined could be explained another way, or the
 // tokenizer would cut its source into other tokens: those bytes are marked unsure.
-// starts, when given, gets where each output byte's source starts, and the end last.
-bool Unrenderer::guessSource(const unsigned char* output, std::size_t length, std::string& source,
-                             std::vector<std::size_t>* starts) {
+bool Unrenderer::guessSource(const unsigned char* output, std::size_t length, std::string& source) {
     // Written whole guesses at a time into buffers that only grow; what the guess notes
     // is written at every byte and counted only where it holds, as a branch there would
     // be taken at random.
@@ -54,43 +67,54 @@ bool Unrenderer::guessSource(const unsigned char* output, std::size_t length, st
     bool joinsOn = false;  // the letter before may join the next one
     unsigned char before = 0;  // no piece shows byte 0, so none links on from it
     for (std::size_t i = 0; i < length; ++i) {
-        const unsigned char byte = output[i];
-        const bool wordEnds = i + 1 == length || forms_.separates(output[i + 1]);
-        const unsigned index = OutputForms::guessIndex(byte, joinsOn, wordEnds);
-        const OutputForms::Guess& guess = forms_.guess(byte, joinsOn, wordEnds);
+        unsigned index = 0;
+        const OutputForms::Guess& guess = nextGuess(output, length, i, joinsOn, index);
         if (guess.sourceLength == 0) return false;
-        std::uint8_t after = forms_.joinsOnAfter(byte);
-        if (after == 3) after = guess.joinsOn;
-        if (after != 2) joinsOn = after != 0;
-        const auto start = static_cast<std::size_t>(to - begin);
-        if (starts != nullptr) (*starts)[i] = start;
-        cuts[cutCount] = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(start),
-                          static_cast<std::uint16_t>(index), guess.sourceLength};
+        cuts[cutCount] = {static_cast<std::uint32_t>(to - begin), static_cast<std::uint16_t>(index),
+                          guess.sourceLength};
         cutCount += !guess.cutAlone;
         unsure[unsureCount] = static_cast<std::uint32_t>(i);
         unsureCount += guess.unsure >> forms_.mayLinkOn(before) & 1;
         std::memcpy(to, guess.source, kFieldCapacity);
         to += guess.sourceLength;
-        before = byte;
+        before = output[i];
     }
     cutCount_ = cutCount;
     unsureCount_ = unsureCount;
+    startsKnown_ = false;
     source.assign(begin, to);
-    if (starts != nullptr) (*starts)[length] = source.size();
-    markMiscut(source);
+    markMiscut(output, length, source);
     return true;
+}
+
+// Where each output byte's source starts in the first guess, and its end last: worked
+// out again only for the lines that need it.
+void Unrenderer::findStarts(const unsigned char* output, std::size_t length) {
+    if (startsKnown_) return;
+    sourceStarts_.resize(length + 1);
+    std::size_t start = 0;
+    bool joinsOn = false;
+    for (std::size_t i = 0; i < length; ++i) {
+        unsigned index = 0;
+        sourceStarts_[i] = start;
+        start += nextGuess(output, length, i, joinsOn, index).sourceLength;
+    }
+    sourceStarts_[length] = start;
+    startsKnown_ = true;
 }
 
 // A guess whose source the tokenizer cuts otherwise (a longer source, a context) is not
 // a reading of the source at all, even where it happens to render back.
-void Unrenderer::markMiscut(const std::string& source) {
+void Unrenderer::markMiscut(const unsigned char* output, std::size_t length, const std::string& source) {
     const Text text{reinterpret_cast<const unsigned char*>(source.data()), source.size()};
     const std::size_t unsureBefore = unsureCount_;
     for (std::size_t k = 0; k < cutCount_; ++k) {
         const Cut& guessed = cuts_[k];
         const Token cut = engine_.lookup().at(text, guessed.start);
-        if (cut.shape != forms_.guessShape(guessed.guess) || cut.length != guessed.length)
-            unsure_[unsureCount_++] = guessed.at;
+        if (cut.shape == forms_.guessShape(guessed.guess) && cut.length == guessed.length) continue;
+        findStarts(output, length);  // rare: the output byte whose source starts there
+        const auto at = std::lower_bound(sourceStarts_.begin(), sourceStarts_.end() - 1, guessed.start);
+        unsure_[unsureCount_++] = static_cast<std::uint32_t>(at - sourceStarts_.begin());
     }
     if (unsureCount_ > unsureBefore) std::sort(unsure_.begin(), unsure_.begin() + static_cast<std::ptrdiff_t>(unsureCount_));
 }
@@ -114,11 +138,7 @@ bool Unrenderer::settleByWords(const unsigned char* output, std::size_t length, 
             at = std::min(at, differs);
         }
         if (at == length) return same;
-        if (settled == 0) {  // where each byte's source starts, found only when needed
-            sourceStarts_.resize(length + 1);
-            std::string again;
-            guessSource(output, length, again, &sourceStarts_);
-        }
+        if (settled == 0) findStarts(output, length);
         std::size_t begin = at, end = at + 1;
         while (begin > 0 && !forms_.separates(output[begin - 1])) --begin;
         while (end < length && !forms_.separates(output[end])) ++end;

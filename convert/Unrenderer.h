@@ -28,9 +28,11 @@ public:
     void unrender(const unsigned char* output, std::size_t length, SourceFound& found);
 
 private:
-    bool guessSource(const unsigned char* output, std::size_t length, std::string& source,
-                     std::vector<std::size_t>* starts);
-    void markMiscut(const std::string& source);
+    const OutputForms::Guess& nextGuess(const unsigned char* output, std::size_t length,
+                                        std::size_t i, bool& joinsOn, unsigned& index) const;
+    bool guessSource(const unsigned char* output, std::size_t length, std::string& source);
+    void findStarts(const unsigned char* output, std::size_t length);
+    void markMiscut(const unsigned char* output, std::size_t length, const std::string& source);
     bool settleByWords(const unsigned char* output, std::size_t length, SourceFound& found);
     // Whether source renders to output; otherwise where the rendering first differs.
     bool rendersTo(const std::string& source, const unsigned char* output, std::size_t length,
@@ -45,8 +47,7 @@ private:
     // output bytes (in order) that the rule may read otherwise.
     // Written at every byte, so kept small; a line is far shorter than 4 GB.
     struct Cut {
-        std::uint32_t at;  // the output byte
-        std::uint32_t start;
+        std::uint32_t start;  // in the source
         std::uint16_t guess;  // its index in the guesses' table
         std::uint8_t length;
     };
@@ -55,4 +56,5 @@ private:
     std::size_t cutCount_ = 0;
     std::size_t unsureCount_ = 0;
     std::vector<std::size_t> sourceStarts_;  // by output byte, the end last; found when needed
+    bool startsKnown_ = false;
 };
