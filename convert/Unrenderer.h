@@ -1,8 +1,10 @@
 // From rendered output back to a source text: the inverse of RenderEngine::encode, by
-// the rule SourceSearch states. Most output bytes stand for one token each; a first guess
-// reads them so, and is kept where it is provably what the rule chooses. Elsewhere the
-// search settles each word that needs it, or the whole line. Every source called exact
-// has been rendered again and gives the output byte for byte.
+// the rule SourceSearch states. Bytes that separate words stand for themselves and keep
+// each word's reading to itself, so a line is read a word at a time. Most output bytes
+// stand for one token each; a first guess reads a word's bytes so, and is kept where it
+// is provably what the rule chooses; elsewhere the search settles the word, or the whole
+// line. A word read once is remembered. Every source called exact has been rendered
+// again and gives the output byte for byte.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +14,7 @@
 
 #include "convert/OutputForms.h"
 #include "convert/SourceSearch.h"
+#include "convert/WordMemo.h"
 #include "render/engine/RenderEngine.h"
 
 class Unrenderer {
@@ -28,33 +31,37 @@ public:
     void unrender(const unsigned char* output, std::size_t length, SourceFound& found);
 
 private:
+    // What the first guess made of a word.
+    enum class Guessed { Sure, Unsure, NoGuess };
+
+    bool unrenderWords(const unsigned char* output, std::size_t length, SourceFound& found);
+    bool readWord(const unsigned char* word, std::size_t length, const WordMemo::Key& key,
+                  bool& gaveUp);
+    bool searchWord(const unsigned char* word, std::size_t length, unsigned place, bool& gaveUp);
+    char* room(std::size_t bytes);
+    void write(const char* bytes, std::size_t length);
     const OutputForms::Guess& nextGuess(const unsigned char* output, std::size_t length,
                                         std::size_t i, bool& joinsOn, unsigned& index) const;
-    bool guessSource(const unsigned char* output, std::size_t length, std::string& source);
-    void findStarts(const unsigned char* output, std::size_t length);
-    void markMiscut(const unsigned char* output, std::size_t length, const std::string& source);
-    bool settleByWords(const unsigned char* output, std::size_t length, SourceFound& found);
+    Guessed guessWord(const unsigned char* word, std::size_t length, unsigned place);
+    bool cutAsGuessed(const char* source, std::size_t length, std::size_t cuts) const;
     // Whether source renders to output; otherwise where the rendering first differs.
-    bool rendersTo(const std::string& source, const unsigned char* output, std::size_t length,
-                   std::size_t& differsAt);
+    bool rendersTo(const char* source, std::size_t sourceLength, const unsigned char* output,
+                   std::size_t length, std::size_t& differsAt);
 
     const RenderEngine& engine_;
     OutputForms forms_;
     SourceSearch search_;
-    std::vector<char> guessed_;
+    WordMemo memo_;
+    // The source of the line being read: the first written_ bytes; it only grows.
+    std::string line_;
+    std::size_t written_ = 0;
     std::vector<char> rendered_;
-    // Of the first guess: the tokens whose cut the bytes around them decide, and the
-    // output bytes (in order) that the rule may read otherwise.
-    // Written at every byte, so kept small; a line is far shorter than 4 GB.
+    // The tokens of the first guess whose cut the bytes around them decide. Written at
+    // every byte, so kept small; a word is far shorter than 4 GB.
     struct Cut {
         std::uint32_t start;  // in the source
         std::uint16_t guess;  // its index in the guesses' table
         std::uint8_t length;
     };
     std::vector<Cut> cuts_;
-    std::vector<std::uint32_t> unsure_;
-    std::size_t cutCount_ = 0;
-    std::size_t unsureCount_ = 0;
-    std::vector<std::size_t> sourceStarts_;  // by output byte, the end last; found when needed
-    bool startsKnown_ = false;
 };

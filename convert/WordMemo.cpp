@@ -1,0 +1,27 @@
+#include "convert/WordMemo.h"
+
+#include <cstring>
+
+WordMemo::WordMemo() : pairs_(kPairs, Pair{}) {}
+
+bool WordMemo::find(const Key& key, Known& known) const {
+    if (!key.kept()) return false;
+    const Slot* pair = pairs_[pairOf(key)].slots;
+    for (const Slot* slot = pair; slot != pair + 2; ++slot) {
+        if (slot->low == key.low && slot->high == key.high && slot->length == key.length &&
+            slot->place == key.place) {
+            known = {slot->source, slot->sourceLength, slot->gaveUp != 0};
+            return true;
+        }
+    }
+    return false;
+}
+
+void WordMemo::keep(const Key& key, const char* source, std::size_t sourceLength, bool gaveUp) {
+    if (!key.kept() || sourceLength > kLongestSource) return;
+    Slot* pair = pairs_[pairOf(key)].slots;
+    pair[1] = pair[0];
+    Slot& slot = pair[0];
+    slot = {key.low, key.high, key.length, key.place, static_cast<std::uint8_t>(sourceLength), gaveUp, {}};
+    std::memcpy(slot.source, source, sourceLength);
+}
