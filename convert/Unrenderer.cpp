@@ -16,10 +16,15 @@ bool fitsItsPlace(const char* source, std::size_t length, unsigned place) {
 
 constexpr unsigned kWholeLine = WordMemo::kLineStart | WordMemo::kLineEnd;
 
+// Pairs of words in each memo: 1 MB each.
+constexpr std::size_t kMemoPairs = 16384;
+constexpr std::size_t kSearchedPairs = 16384;
+
 }  // namespace
 
 Unrenderer::Unrenderer(const RenderEngine& engine)
-    : engine_(engine), forms_(engine.table(), engine.lookup()), search_(forms_, engine.lookup()) {}
+    : engine_(engine), forms_(engine.table(), engine.lookup()), search_(forms_, engine.lookup()),
+      memo_(kMemoPairs), searched_(kSearchedPairs) {}
 
 SourceFound Unrenderer::unrender(const unsigned char* output, std::size_t length) {
     SourceFound found;
@@ -83,7 +88,7 @@ bool Unrenderer::readWord(const unsigned char* word, std::size_t length, const W
                           bool& gaveUp) {
     const unsigned place = key.place;
     WordMemo::Known known;
-    if (memo_.find(key, known)) {
+    if (memo_.find(key, known) || searched_.find(key, known)) {
         // Copied a whole field at a time: room leaves space for it.
         std::memcpy(room(known.length), known.source, WordMemo::kLongestSource);
         written_ += known.length;
@@ -97,6 +102,7 @@ bool Unrenderer::readWord(const unsigned char* word, std::size_t length, const W
         break;
     case Guessed::Unsure:
         if (!searchWord(word, length, place, searchGaveUp)) return false;
+        searched_.keep(key, &line_[start], written_ - start, searchGaveUp);
         break;
     case Guessed::NoGuess:
         // A byte that longer outputs start with: a form may reach over into the next word.

@@ -52,6 +52,9 @@ private:
     OutputForms forms_;
     SourceSearch search_;
     WordMemo memo_;
+    // The words the search settled, kept apart too, as the many words the guess reads
+    // would soon push these costly ones out.
+    WordMemo searched_;
     // The source of the line being read: the first written_ bytes; it only grows.
     std::string line_;
     std::size_t written_ = 0;

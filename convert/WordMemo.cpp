@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-WordMemo::WordMemo() : pairs_(kPairs, Pair{}) {}
+WordMemo::WordMemo(std::size_t pairs) : pairs_(pairs, Pair{}) {}
 
 bool WordMemo::find(const Key& key, Known& known) const {
     if (!key.kept()) return false;

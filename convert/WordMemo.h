@@ -42,7 +42,8 @@ public:
         bool gaveUp;  // the search reached its bounds on the word
     };
 
-    WordMemo();
+    // pairs: how many pairs of words it holds, a power of two.
+    explicit WordMemo(std::size_t pairs);
 
     // The source kept for key, if any; valid until the next keep.
     bool find(const Key& key, Known& known) const;
@@ -60,11 +61,10 @@ private:
         char source[kLongestSource];
     };
 
-    static constexpr std::size_t kPairs = 16384;
-    static std::size_t pairOf(const Key& key) {
+    std::size_t pairOf(const Key& key) const {
         std::uint64_t hash = (key.low ^ (std::uint64_t{key.length} << 2 | key.place)) * 0x9E3779B97F4A7C15u;
         hash = (hash ^ key.high) * 0xFF51AFD7ED558CCDu;
-        return hash >> 40 & (kPairs - 1);
+        return hash >> 40 & (pairs_.size() - 1);
     }
 
     // Two words whose keys hash alike, in one line of the processor's cache: the word

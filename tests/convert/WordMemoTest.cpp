@@ -29,7 +29,7 @@ bool find(const WordMemo& memo, const std::string& word, unsigned place, std::st
 }  // namespace
 
 TEST(WordMemo, GivesBackOnlyWhatWasKeptForTheWordAndPlace) {
-    WordMemo memo;
+    WordMemo memo(1024);
     // Words alike but for their length, a byte past the eighth, or their place.
     const std::tuple<std::string, unsigned, std::string> kept[] = {
         {"ab", 0, "1"},
@@ -58,7 +58,7 @@ TEST(WordMemo, GivesBackOnlyWhatWasKeptForTheWordAndPlace) {
 }
 
 TEST(WordMemo, ForgetsButNeverMixesUpWhenFull) {
-    WordMemo memo;
+    WordMemo memo(1024);
     std::mt19937 random(7);
     std::map<std::string, std::string> sources;
     for (int n = 0; n < 200000; ++n) {
