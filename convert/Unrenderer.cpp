@@ -19,12 +19,16 @@ constexpr unsigned kWholeLine = WordMemo::kLineStart | WordMemo::kLineEnd;
 // Pairs of words in each memo: 1 MB each.
 constexpr std::size_t kMemoPairs = 16384;
 constexpr std::size_t kSearchedPairs = 16384;
+// The memo pays when it knows half the words or more, judged on this many; otherwise it
+// is left alone for this many lines.
+constexpr std::size_t kWordsJudged = 2048;
+constexpr std::size_t kLinesWithoutMemo = 16384;
 
 }  // namespace
 
-Unrenderer::Unrenderer(const RenderEngine& engine)
+Unrenderer::Unrenderer(const RenderEngine& engine, bool rememberWords)
     : engine_(engine), forms_(engine.table(), engine.lookup()), search_(forms_, engine.lookup()),
-      memo_(kMemoPairs), searched_(kSearchedPairs) {}
+      memo_(kMemoPairs), searched_(kSearchedPairs), rememberWords_(rememberWords) {}
 
 SourceFound Unrenderer::unrender(const unsigned char* output, std::size_t length) {
     SourceFound found;
@@ -54,21 +58,113 @@ void Unrenderer::unrender(const unsigned char* output, std::size_t length, Sourc
 // false where some word needs the whole line's search.
 bool Unrenderer::unrenderWords(const unsigned char* output, std::size_t length, SourceFound& found) {
     written_ = 0;
-    for (std::size_t begin = 0; begin < length;) {
-        std::size_t end = begin;
-        while (end < length && forms_.separates(output[end])) ++end;
-        write(reinterpret_cast<const char*>(output + begin), end - begin);
-        if (end == length) break;
-        begin = end;
-        WordMemo::Key key;
-        while (end < length && !forms_.separates(output[end])) key.add(output[end++]);
-        key.place = static_cast<std::uint8_t>((begin == 0 ? WordMemo::kLineStart : 0u) |
-                                              (end == length ? WordMemo::kLineEnd : 0u));
-        if (!readWord(output + begin, end - begin, key, found.gaveUp)) return false;
-        begin = end;
+    const bool lookUp = memoPays();
+    if (!lookUp) {
+        // The line guessed whole, as the words it holds would be; the words one by one
+        // where the guess is unsure.
+        const Guessed guessed = guessWord(output, length, kWholeLine);
+        if (guessed == Guessed::NoGuess) return false;
+        if (guessed == Guessed::Sure) {
+            found.source.assign(line_.data(), written_);
+            return fitsItsPlace(line_.data(), written_, kWholeLine);
+        }
     }
+    findWords(output, length);
+    std::size_t done = 0;   // the output before it has its source written
+    std::size_t first = 0;  // the first word not yet read
+    std::size_t remembered = 0;
+    for (std::size_t k = 0; k <= words_.size(); ++k) {
+        WordMemo::Known known{};
+        if (k < words_.size() && !(lookUp && memo_.find(words_[k].key, known))) continue;
+        if (first < k && !readWords(output, first, k, done, found.gaveUp)) return false;
+        if (k == words_.size()) break;
+        write(output, done, words_[k].begin);
+        writeKnown(known, found.gaveUp);
+        ++remembered;
+        done = words_[k].end;
+        first = k + 1;
+    }
+    write(output, done, length);
+    if (lookUp) noteMemoUse(words_.size(), remembered);
     found.source.assign(line_.data(), written_);
     return fitsItsPlace(line_.data(), written_, kWholeLine);
+}
+
+// Looking words up pays where they repeat, as in running text; in a list of words that
+// differ, every look is time lost and the line is best guessed whole. Judged on the last
+// few thousand words looked up, and judged again some lines later.
+bool Unrenderer::memoPays() {
+    if (!rememberWords_) return false;
+    if (linesWithoutMemo_ == 0) return true;
+    --linesWithoutMemo_;
+    return false;
+}
+
+void Unrenderer::noteMemoUse(std::size_t looked, std::size_t remembered) {
+    wordsLooked_ += looked;
+    wordsRemembered_ += remembered;
+    if (wordsLooked_ < kWordsJudged) return;
+    if (2 * wordsRemembered_ < wordsLooked_) linesWithoutMemo_ = kLinesWithoutMemo;
+    wordsLooked_ = wordsRemembered_ = 0;
+}
+
+// The words of the line, between the bytes that separate them, with their memo keys.
+void Unrenderer::findWords(const unsigned char* output, std::size_t length) {
+    words_.clear();
+    for (std::size_t begin = 0; begin < length;) {
+        while (begin < length && forms_.separates(output[begin])) ++begin;
+        if (begin == length) break;
+        Word word{begin, begin, {}};
+        while (word.end < length && !forms_.separates(output[word.end])) word.key.add(output[word.end++]);
+        word.key.place = static_cast<std::uint8_t>((begin == 0 ? WordMemo::kLineStart : 0u) |
+                                                   (word.end == length ? WordMemo::kLineEnd : 0u));
+        words_.push_back(word);
+        begin = word.end;
+    }
+}
+
+// Writes the source of words [first, last), which the memo does not know, and of the
+// bytes between them; done moves to the end of the last. They are guessed together and
+// checked with one rendering, and only where that fails read one by one.
+bool Unrenderer::readWords(const unsigned char* output, std::size_t first, std::size_t last,
+                           std::size_t& done, bool& gaveUp) {
+    const std::size_t begin = words_[first].begin, end = words_[last - 1].end;
+    write(output, done, begin);
+    done = begin;
+    const unsigned place = (words_[first].key.place & WordMemo::kLineStart) |
+                           (words_[last - 1].key.place & WordMemo::kLineEnd);
+    const std::size_t start = written_;
+    switch (guessWord(output + begin, end - begin, place)) {
+    case Guessed::Sure:
+        keepGuessed(first, last, start);
+        done = end;
+        return true;
+    case Guessed::NoGuess:
+        // A byte that longer outputs start with: a form may reach over into the next word.
+        return false;
+    case Guessed::Unsure:
+        break;
+    }
+    for (std::size_t k = first; k < last; ++k) {
+        write(output, done, words_[k].begin);
+        if (!readWord(output + words_[k].begin, words_[k].end - words_[k].begin, words_[k].key, gaveUp))
+            return false;
+        done = words_[k].end;
+    }
+    return true;
+}
+
+// Keeps the guessed source of words [first, last), written from start. Separating bytes
+// stand for themselves there and nowhere else, so they cut it into the words' sources.
+void Unrenderer::keepGuessed(std::size_t first, std::size_t last, std::size_t start) {
+    std::size_t at = start;
+    for (std::size_t k = first; k < last; ++k) {
+        if (k > first) at += words_[k].begin - words_[k - 1].end;
+        std::size_t to = at;
+        while (to < written_ && !forms_.separates(static_cast<unsigned char>(line_[to]))) ++to;
+        memo_.keep(words_[k].key, &line_[at], to - at, false);
+        at = to;
+    }
 }
 
 // Room for bytes more of the line's source, and a whole field past them.
@@ -78,34 +174,44 @@ char* Unrenderer::room(std::size_t bytes) {
     return &line_[written_];
 }
 
+// Writes output [from, to), bytes that stand for themselves.
+void Unrenderer::write(const unsigned char* output, std::size_t from, std::size_t to) {
+    write(reinterpret_cast<const char*>(output + from), to - from);
+}
+
 void Unrenderer::write(const char* bytes, std::size_t length) {
     std::memcpy(room(length), bytes, length);
     written_ += length;
 }
 
-// Writes the word's source, remembered, guessed or searched for.
+void Unrenderer::writeKnown(const WordMemo::Known& known, bool& gaveUp) {
+    // Copied a whole field at a time: room leaves space for it.
+    std::memcpy(room(known.length), known.source, WordMemo::kLongestSource);
+    written_ += known.length;
+    gaveUp = gaveUp || known.gaveUp;
+}
+
+// Writes the source of a word that the memo does not know: guessed, or settled by the
+// search, and then remembered.
 bool Unrenderer::readWord(const unsigned char* word, std::size_t length, const WordMemo::Key& key,
                           bool& gaveUp) {
     const unsigned place = key.place;
-    WordMemo::Known known;
-    if (memo_.find(key, known) || searched_.find(key, known)) {
-        // Copied a whole field at a time: room leaves space for it.
-        std::memcpy(room(known.length), known.source, WordMemo::kLongestSource);
-        written_ += known.length;
-        gaveUp = gaveUp || known.gaveUp;
-        return true;
-    }
     const std::size_t start = written_;
     bool searchGaveUp = false;
     switch (guessWord(word, length, place)) {
     case Guessed::Sure:
         break;
-    case Guessed::Unsure:
+    case Guessed::Unsure: {
+        WordMemo::Known known{};
+        if (searched_.find(key, known)) {
+            writeKnown(known, gaveUp);
+            return true;
+        }
         if (!searchWord(word, length, place, searchGaveUp)) return false;
         searched_.keep(key, &line_[start], written_ - start, searchGaveUp);
         break;
+    }
     case Guessed::NoGuess:
-        // A byte that longer outputs start with: a form may reach over into the next word.
         return false;
     }
     memo_.keep(key, &line_[start], written_ - start, searchGaveUp);

@@ -19,8 +19,9 @@
 
 class Unrenderer {
 public:
-    // engine must outlive the unrenderer.
-    explicit Unrenderer(const RenderEngine& engine);
+    // engine must outlive the unrenderer. rememberWords false: lines are read whole and
+    // no word is looked up, as where words rarely repeat (the same answers either way).
+    explicit Unrenderer(const RenderEngine& engine, bool rememberWords = true);
 
     // A source for output (in the engine's logical order). An exact source renders to
     // output and can stand on a line of its own: it starts with no space or tab (which a
@@ -35,10 +36,18 @@ private:
     enum class Guessed { Sure, Unsure, NoGuess };
 
     bool unrenderWords(const unsigned char* output, std::size_t length, SourceFound& found);
+    void findWords(const unsigned char* output, std::size_t length);
+    bool memoPays();
+    void noteMemoUse(std::size_t looked, std::size_t remembered);
+    bool readWords(const unsigned char* output, std::size_t first, std::size_t last, std::size_t& done,
+                   bool& gaveUp);
+    void keepGuessed(std::size_t first, std::size_t last, std::size_t start);
     bool readWord(const unsigned char* word, std::size_t length, const WordMemo::Key& key,
                   bool& gaveUp);
     bool searchWord(const unsigned char* word, std::size_t length, unsigned place, bool& gaveUp);
     char* room(std::size_t bytes);
+    void writeKnown(const WordMemo::Known& known, bool& gaveUp);
+    void write(const unsigned char* output, std::size_t from, std::size_t to);
     void write(const char* bytes, std::size_t length);
     const OutputForms::Guess& nextGuess(const unsigned char* output, std::size_t length,
                                         std::size_t i, bool& joinsOn, unsigned& index) const;
@@ -55,6 +64,17 @@ private:
     // The words the search settled, kept apart too, as the many words the guess reads
     // would soon push these costly ones out.
     WordMemo searched_;
+    // The words of the line being read: output [begin, end).
+    struct Word {
+        std::size_t begin;
+        std::size_t end;
+        WordMemo::Key key;
+    };
+    std::vector<Word> words_;
+    const bool rememberWords_;
+    std::size_t wordsLooked_ = 0;
+    std::size_t wordsRemembered_ = 0;
+    std::size_t linesWithoutMemo_ = 0;
     // The source of the line being read: the first written_ bytes; it only grows.
     std::string line_;
     std::size_t written_ = 0;

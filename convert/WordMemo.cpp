@@ -10,7 +10,9 @@ bool WordMemo::find(const Key& key, Known& known) const {
     for (const Slot* slot = pair; slot != pair + 2; ++slot) {
         if (slot->low == key.low && slot->high == key.high && slot->length == key.length &&
             slot->place == key.place) {
-            known = {slot->source, slot->sourceLength, slot->gaveUp != 0};
+            std::memcpy(known.source, slot->source, kLongestSource);
+            known.length = slot->sourceLength;
+            known.gaveUp = slot->gaveUp != 0;
             return true;
         }
     }

@@ -36,8 +36,9 @@ public:
         bool kept() const { return length != 0 && length <= kLongestWord; }
     };
 
+    // A copy, unchanged by later keeps.
     struct Known {
-        const char* source;
+        char source[kLongestSource];
         std::size_t length;
         bool gaveUp;  // the search reached its bounds on the word
     };
@@ -45,7 +46,7 @@ public:
     // pairs: how many pairs of words it holds, a power of two.
     explicit WordMemo(std::size_t pairs);
 
-    // The source kept for key, if any; valid until the next keep.
+    // The source kept for key, if any.
     bool find(const Key& key, Known& known) const;
     // Keeps source for key, in the place of the word of its pair kept longest.
     void keep(const Key& key, const char* source, std::size_t sourceLength, bool gaveUp);

@@ -172,12 +172,18 @@ bool disagrees(const std::vector<std::string>& lines, Disagreement& disagreement
     auto engine = engineFor(joined(lines));
     if (!engine) return false;
     Oracle oracle(*engine);
-    Unrenderer unrenderer(*engine);
+    // Words read from the memo, and lines read whole, give the same answers.
+    Unrenderer remembering(*engine), reading(*engine, false);
     for (const auto& [output, expected] : oracle.firstSources()) {
         if (output.size() > 6) continue;
         ++cases;
-        SourceFound found =
-            unrenderer.unrender(reinterpret_cast<const unsigned char*>(output.data()), output.size());
+        const auto* bytes = reinterpret_cast<const unsigned char*>(output.data());
+        SourceFound found = remembering.unrender(bytes, output.size());
+        const SourceFound read = reading.unrender(bytes, output.size());
+        if (read.exact != found.exact || read.gaveUp != found.gaveUp || read.source != found.source) {
+            disagreement = {output, "the same source with lines read whole", read.source};
+            return true;
+        }
         if (found.gaveUp) {  // the rule is only promised where the search holds out
             ++gaveUp;
             continue;
