@@ -114,12 +114,13 @@ void Unrenderer::findWords(const unsigned char* output, std::size_t length) {
     for (std::size_t begin = 0; begin < length;) {
         while (begin < length && forms_.separates(output[begin])) ++begin;
         if (begin == length) break;
-        Word word{begin, begin, {}};
-        while (word.end < length && !forms_.separates(output[word.end])) word.key.add(output[word.end++]);
-        word.key.place = static_cast<std::uint8_t>((begin == 0 ? WordMemo::kLineStart : 0u) |
-                                                   (word.end == length ? WordMemo::kLineEnd : 0u));
-        words_.push_back(word);
-        begin = word.end;
+        WordMemo::Key key;
+        std::size_t end = begin;
+        while (end < length && !forms_.separates(output[end])) key.add(output[end++]);
+        key.place = static_cast<std::uint8_t>((begin == 0 ? WordMemo::kLineStart : 0u) |
+                                              (end == length ? WordMemo::kLineEnd : 0u));
+        words_.push_back({begin, end, key});
+        begin = end;
     }
 }
 
