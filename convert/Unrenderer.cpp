@@ -158,6 +158,7 @@ bool Unrenderer::readWords(const unsigned char* output, std::size_t first, std::
 // Keeps the guessed source of words [first, last), written from start. Separating bytes
 // stand for themselves there and nowhere else, so they cut it into the words' sources.
 void Unrenderer::keepGuessed(std::size_t first, std::size_t last, std::size_t start) {
+    if (!rememberWords_) return;
     std::size_t at = start;
     for (std::size_t k = first; k < last; ++k) {
         if (k > first) at += words_[k].begin - words_[k - 1].end;
@@ -204,18 +205,18 @@ bool Unrenderer::readWord(const unsigned char* word, std::size_t length, const W
         break;
     case Guessed::Unsure: {
         WordMemo::Known known{};
-        if (searched_.find(key, known)) {
+        if (rememberWords_ && searched_.find(key, known)) {
             writeKnown(known, gaveUp);
             return true;
         }
         if (!searchWord(word, length, place, searchGaveUp)) return false;
-        searched_.keep(key, &line_[start], written_ - start, searchGaveUp);
+        if (rememberWords_) searched_.keep(key, &line_[start], written_ - start, searchGaveUp);
         break;
     }
     case Guessed::NoGuess:
         return false;
     }
-    memo_.keep(key, &line_[start], written_ - start, searchGaveUp);
+    if (rememberWords_) memo_.keep(key, &line_[start], written_ - start, searchGaveUp);
     gaveUp = gaveUp || searchGaveUp;
     return true;
 }

@@ -19,8 +19,8 @@
 
 class Unrenderer {
 public:
-    // engine must outlive the unrenderer. rememberWords false: lines are read whole and
-    // no word is looked up, as where words rarely repeat (the same answers either way).
+    // engine must outlive the unrenderer. rememberWords false: no word is remembered and
+    // lines are read whole, as where words rarely repeat (the same answers either way).
     explicit Unrenderer(const RenderEngine& engine, bool rememberWords = true);
 
     // A source for output (in the engine's logical order). An exact source renders to

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-WordMemo::WordMemo(std::size_t pairs) : pairs_(pairs, Pair{}) {}
+WordMemo::WordMemo(std::size_t pairs) : size_(pairs) {}
 
 bool WordMemo::find(const Key& key, Known& known) const {
-    if (!key.kept()) return false;
+    if (!key.kept() || pairs_.empty()) return false;
     const Slot* pair = pairs_[pairOf(key)].slots;
     for (const Slot* slot = pair; slot != pair + 2; ++slot) {
         if (slot->low == key.low && slot->high == key.high && slot->length == key.length &&
@@ -21,6 +21,7 @@ bool WordMemo::find(const Key& key, Known& known) const {
 
 void WordMemo::keep(const Key& key, const char* source, std::size_t sourceLength, bool gaveUp) {
     if (!key.kept() || sourceLength > kLongestSource) return;
+    if (pairs_.empty()) pairs_.assign(size_, Pair{});  // on first use: many read a line or two
     Slot* pair = pairs_[pairOf(key)].slots;
     pair[1] = pair[0];
     Slot& slot = pair[0];

@@ -65,7 +65,7 @@ private:
     std::size_t pairOf(const Key& key) const {
         std::uint64_t hash = (key.low ^ (std::uint64_t{key.length} << 2 | key.place)) * 0x9E3779B97F4A7C15u;
         hash = (hash ^ key.high) * 0xFF51AFD7ED558CCDu;
-        return hash >> 40 & (pairs_.size() - 1);
+        return hash >> 40 & (size_ - 1);
     }
 
     // Two words whose keys hash alike, in one line of the processor's cache: the word
@@ -73,5 +73,6 @@ private:
     struct alignas(64) Pair {
         Slot slots[2];
     };
+    std::size_t size_;  // pairs, once the memo is used
     std::vector<Pair> pairs_;
 };
