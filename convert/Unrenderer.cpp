@@ -62,7 +62,7 @@ bool Unrenderer::unrenderWords(const unsigned char* output, std::size_t length, 
     if (!lookUp) {
         // The line guessed whole, as the words it holds would be; the words one by one
         // where the guess is unsure.
-        const Guessed guessed = guessWord(output, length, kWholeLine);
+        const Guessed guessed = guessSource(output, length, kWholeLine);
         if (guessed == Guessed::NoGuess) return false;
         if (guessed == Guessed::Sure) {
             found.source.assign(line_.data(), written_);
@@ -135,7 +135,7 @@ bool Unrenderer::readWords(const unsigned char* output, std::size_t first, std::
     const unsigned place = (words_[first].key.place & WordMemo::kLineStart) |
                            (words_[last - 1].key.place & WordMemo::kLineEnd);
     const std::size_t start = written_;
-    switch (guessWord(output + begin, end - begin, place)) {
+    switch (guessSource(output + begin, end - begin, place)) {
     case Guessed::Sure:
         keepGuessed(first, last, start);
         done = end;
@@ -200,7 +200,7 @@ bool Unrenderer::readWord(const unsigned char* word, std::size_t length, const W
     const unsigned place = key.place;
     const std::size_t start = written_;
     bool searchGaveUp = false;
-    switch (guessWord(word, length, place)) {
+    switch (guessSource(word, length, place)) {
     case Guessed::Sure:
         break;
     case Guessed::Unsure: {
@@ -252,9 +252,9 @@ inline const OutputForms::Guess& Unrenderer::nextGuess(const unsigned char* outp
 // The first guess: one token per output byte, at each the first piece that can stand
 // there after the letters before it. Where the guess renders back, it is the rule's
 // answer unless a byte it reads as undefined could be explained another way, or the
-// tokenizer would cut its source into other tokens: then it is unsure. Appended to
-// source when sure.
-Unrenderer::Guessed Unrenderer::guessWord(const unsigned char* word, std::size_t length,
+// tokenizer would cut its source into other tokens: then it is unsure. Written to the
+// line's source when sure. output holds whole words, with the bytes between them.
+Unrenderer::Guessed Unrenderer::guessSource(const unsigned char* output, std::size_t length,
                                           unsigned place) {
     // Written whole guesses at a time into buffers that only grow; what the guess notes
     // is written at every byte and counted only where it holds, as a branch there would
@@ -271,7 +271,7 @@ Unrenderer::Guessed Unrenderer::guessWord(const unsigned char* word, std::size_t
     unsigned char before = 0;  // no piece shows byte 0, so none links on from it
     for (std::size_t i = 0; i < length; ++i) {
         unsigned index = 0;
-        const OutputForms::Guess& guess = nextGuess(word, length, i, joinsOn, index);
+        const OutputForms::Guess& guess = nextGuess(output, length, i, joinsOn, index);
         if (guess.sourceLength == 0) return Guessed::NoGuess;
         cuts[cutCount] = {static_cast<std::uint32_t>(to - begin), static_cast<std::uint16_t>(index),
                           guess.sourceLength};
@@ -279,12 +279,12 @@ Unrenderer::Guessed Unrenderer::guessWord(const unsigned char* word, std::size_t
         unsure |= guess.unsure >> forms_.mayLinkOn(before) & 1u;
         std::memcpy(to, guess.source, kFieldCapacity);
         to += guess.sourceLength;
-        before = word[i];
+        before = output[i];
     }
     const auto guessedLength = static_cast<std::size_t>(to - begin);
     std::size_t differsAt = 0;
     if (unsure != 0 || !cutAsGuessed(begin, guessedLength, cutCount) ||
-        !fitsItsPlace(begin, guessedLength, place) || !rendersTo(begin, guessedLength, word, length, differsAt))
+        !fitsItsPlace(begin, guessedLength, place) || !rendersTo(begin, guessedLength, output, length, differsAt))
         return Guessed::Unsure;
     written_ += guessedLength;
     return Guessed::Sure;

@@ -32,7 +32,7 @@ public:
     void unrender(const unsigned char* output, std::size_t length, SourceFound& found);
 
 private:
-    // What the first guess made of a word.
+    // What the first guess made of some words.
     enum class Guessed { Sure, Unsure, NoGuess };
 
     bool unrenderWords(const unsigned char* output, std::size_t length, SourceFound& found);
@@ -51,7 +51,7 @@ private:
     void write(const char* bytes, std::size_t length);
     const OutputForms::Guess& nextGuess(const unsigned char* output, std::size_t length,
                                         std::size_t i, bool& joinsOn, unsigned& index) const;
-    Guessed guessWord(const unsigned char* word, std::size_t length, unsigned place);
+    Guessed guessSource(const unsigned char* output, std::size_t length, unsigned place);
     bool cutAsGuessed(const char* source, std::size_t length, std::size_t cuts) const;
     // Whether source renders to output; otherwise where the rendering first differs.
     bool rendersTo(const char* source, std::size_t sourceLength, const unsigned char* output,
