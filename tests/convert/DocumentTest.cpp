@@ -11,6 +11,7 @@
 
 #include "cli/Command.h"
 #include "convert/document/FontCharset.h"
+#include "convert/document/XmlPart.h"
 #include "tests/support/Packages.h"
 #include "tests/support/QfmRun.h"
 
@@ -420,3 +421,46 @@ TEST(Documents, BadPackagesAndArgumentsLeaveOutputUntouched) {
 }
 
 }  // namespace
+
+// --logical reads a document's glyph text in the engine's order, as it reads a text file:
+// the sample's first line stored that way, in two runs the first of them bold, comes
+// back as the same words, with the bold on the same letters, as it does stored visually.
+// (The fixture's own lines are visual: read logically, they are reported.)
+TEST(Documents, LogicalOrderIsReadAsInText) {
+    ScratchFolder scratch;
+    const std::string docx = readBytes(fixturePath("arabic.docx"));
+    const std::string document = packages::part(docx, "word/document.xml");
+    const std::string rendered = readBytes("samples/arabic-sample.rendered");
+    const std::string visual = rendered.substr(0, rendered.find('\n'));
+    const std::string logical(visual.rbegin(), visual.rend());
+    auto ansi = openCharset(FontCharset{}, {});
+    auto run = [&](const std::string& glyphs, bool bold) {
+        std::string text, escaped, problem;
+        ansi->toUtf8(glyphs, text, problem);
+        appendEscaped(text, escaped);
+        return std::string("<w:r><w:rPr><w:rFonts w:ascii=\"Tessra Naskh 8\" w:hAnsi=\"Tessra Naskh 8\"/>") +
+               (bold ? "<w:b/>" : "") + "</w:rPr><w:t>" + escaped + "</w:t></w:r>";
+    };
+    // The bold letters are the line's last ones in visual order, its first in logical.
+    const std::size_t half = visual.size() / 2;
+    const std::size_t rest = visual.size() - half;
+    const std::string visualParagraph =
+        "<w:p>" + run(visual.substr(0, half), false) + run(visual.substr(half), true) + "</w:p>";
+    const std::string logicalParagraph =
+        "<w:p>" + run(logical.substr(0, rest), true) + run(logical.substr(rest), false) + "</w:p>";
+    auto converted = [&](const std::string& paragraph, std::vector<std::string> options) {
+        const std::string body = replaced(document, "<w:body>", "<w:body>" + paragraph);
+        const std::string input = scratch.file("in.docx", packages::withPart(docx, "word/document.xml", body));
+        const std::string output = scratch.file("out.docx");
+        std::vector<std::string> arguments{"unrender", kDescription, input, output, "--encoding", "cp1256"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        QfmResult result = runQfmCaptured(arguments, scratch);
+        EXPECT_EQ(result.err.find(input + ":word/document.xml:1:"), std::string::npos) << result.err;
+        const std::string xml = packages::part(readBytes(output), "word/document.xml");
+        const std::size_t bold = xml.find("<w:b/>"), text = xml.find('>', xml.find("<w:t", bold)) + 1;
+        return std::make_pair(packages::paragraphs(xml).front(), xml.substr(text, xml.find("</w:t>", text) - text));
+    };
+    const auto fromVisual = converted(visualParagraph, {});
+    EXPECT_EQ(fromVisual.first, sampleLines()[0]);
+    EXPECT_EQ(converted(logicalParagraph, {"--logical"}), fromVisual);
+}
