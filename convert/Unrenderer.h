@@ -80,7 +80,7 @@ private:
     std::size_t written_ = 0;
     std::vector<char> rendered_;
     // The tokens of the first guess whose cut the bytes around them decide. Written at
-    // every byte, so kept small; a word is far shorter than 4 GB.
+    // every byte, so kept small; a line is far shorter than 4 GB.
     struct Cut {
         std::uint32_t start;  // in the source
         std::uint16_t guess;  // its index in the guesses' table

@@ -2,8 +2,7 @@
 // reading to itself, so a word is read the same wherever it comes again, save at a
 // line's start or end, where a source may not start or end with some bytes: the word's
 // place is part of its key. Text repeats its common words over and over; a few thousand
-// short ones, kept whole in a table small enough to stay in the processor's cache, are
-// most of its words.
+// short ones, kept whole in a small table, are most of its words.
 #pragma once
 
 #include <cstddef>
@@ -62,6 +61,7 @@ private:
         char source[kLongestSource];
     };
 
+    // Two multiplications mix all the key's bits into the top ones, which pick the pair.
     std::size_t pairOf(const Key& key) const {
         std::uint64_t hash = (key.low ^ (std::uint64_t{key.length} << 2 | key.place)) * 0x9E3779B97F4A7C15u;
         hash = (hash ^ key.high) * 0xFF51AFD7ED558CCDu;
