@@ -143,8 +143,10 @@ void DocxPart::gatherParagraph(const XmlNode* paragraph) {
     const XmlNode* properties = firstChild(paragraph, "w:pPr");
     if (properties == nullptr && !settings.markRightToLeft) return;
     if (properties != nullptr && firstChild(properties, "w:rPr") == nullptr && !settings.markRightToLeft) return;
+    const std::string justification =
+        settings.markRightToLeft ? justificationRightToLeft(styles_.paragraphLayout(properties, style)) : "";
     const std::string converted = convertedParagraphProperties(*part_, properties, settings.toFont, settings.render,
-                                                               settings.markRightToLeft);
+                                                               settings.markRightToLeft, justification);
     if (properties != nullptr)
         paragraphEdits_.push_back({part_->start(properties), part_->end(properties), converted});
     else

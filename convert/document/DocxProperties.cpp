@@ -114,11 +114,14 @@ DocxStyles::DocxStyles(const XmlPart* styles, const XmlPart* theme) {
         if (isNamed(node, "w:docDefaults")) {
             if (const XmlNode* defaults = firstChild(node, "w:rPrDefault"))
                 defaults_ = readFonts(firstChild(defaults, "w:rPr"));
+            if (const XmlNode* defaults = firstChild(node, "w:pPrDefault"))
+                paragraphDefaults_ = readParagraph(firstChild(defaults, "w:pPr"));
         } else if (isNamed(node, "w:style")) {
             const std::string id = attributeText(node, "w:styleId");
             Style& style = styles_[id];
             if (const XmlNode* basedOn = firstChild(node, "w:basedOn")) style.basedOn = attributeText(basedOn, "w:val");
             style.fonts = readFonts(firstChild(node, "w:rPr"));
+            style.paragraph = readParagraph(firstChild(node, "w:pPr"));
             if (attributeText(node, "w:type") == "paragraph" &&
                 (attributeText(node, "w:default") == "1" || attributeText(node, "w:default") == "true"))
                 defaultParagraph_ = id;
@@ -145,6 +148,30 @@ RunFonts DocxStyles::readFonts(const XmlNode* properties) const {
         if (const XmlNode* element = firstChild(properties, flag))
             fonts.complex = fonts.complex.value_or(false) || isOn(element);
     return fonts;
+}
+
+DocxStyles::ParagraphProperties DocxStyles::readParagraph(const XmlNode* paragraphProperties) {
+    ParagraphProperties properties;
+    if (paragraphProperties == nullptr) return properties;
+    if (const XmlNode* justification = firstChild(paragraphProperties, "w:jc"))
+        properties.justification = attributeText(justification, "w:val");
+    if (const XmlNode* bidi = firstChild(paragraphProperties, "w:bidi")) properties.rightToLeft = isOn(bidi);
+    return properties;
+}
+
+DocxStyles::ParagraphLayout DocxStyles::paragraphLayout(const XmlNode* paragraphProperties,
+                                                        const std::string& paragraphStyle) const {
+    ParagraphProperties found = readParagraph(paragraphProperties);
+    std::string id = paragraphStyle.empty() ? defaultParagraph_ : paragraphStyle;
+    for (std::size_t depth = 0; depth < kDeepestStyles && !id.empty(); ++depth) {
+        const auto style = styles_.find(id);
+        if (style == styles_.end()) break;
+        if (!found.justification) found.justification = style->second.paragraph.justification;
+        if (!found.rightToLeft) found.rightToLeft = style->second.paragraph.rightToLeft;
+        id = style->second.basedOn;
+    }
+    return {found.justification.value_or(paragraphDefaults_.justification.value_or("")),
+            found.rightToLeft.value_or(paragraphDefaults_.rightToLeft.value_or(false))};
 }
 
 template <class Pick>
@@ -218,17 +245,29 @@ std::string convertedRunProperties(const XmlPart& part, const XmlNode* runProper
 }
 
 std::string convertedParagraphProperties(const XmlPart& part, const XmlNode* paragraphProperties,
-                                         const std::string& face, bool render, bool rightToLeft) {
+                                         const std::string& face, bool render, bool rightToLeft,
+                                         const std::string& justification) {
     OrderedChildren children(part, paragraphProperties, kParagraphPropertyOrder);
     if (rightToLeft) {
         children.remove("w:bidi");
         children.insert("w:bidi", "<w:bidi/>");
+    }
+    if (!justification.empty()) {
+        children.remove("w:jc");
+        children.insert("w:jc", "<w:jc" + quotedAttribute("w:val", justification) + "/>");
     }
     if (const XmlNode* mark = paragraphProperties ? firstChild(paragraphProperties, "w:rPr") : nullptr) {
         children.remove("w:rPr");
         children.insert("w:rPr", convertedRunProperties(part, mark, face, render, rightToLeft));
     }
     return children.write("w:pPr");
+}
+
+std::string justificationRightToLeft(const DocxStyles::ParagraphLayout& layout) {
+    if (layout.rightToLeft) return "";
+    if (layout.justification == "right") return "left";
+    if (layout.justification == "end") return "start";
+    return "";
 }
 
 void appendRunText(const std::string& text, std::string& out) {

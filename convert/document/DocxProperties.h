@@ -28,11 +28,25 @@ public:
     std::string runFace(const XmlNode* runProperties, const std::string& paragraphStyle,
                         bool complexText) const;
 
+    // A paragraph's alignment (w:jc, empty for none) and whether it is laid out right to
+    // left (w:bidi), through its properties, its style and the document defaults.
+    struct ParagraphLayout {
+        std::string justification;
+        bool rightToLeft = false;
+    };
+    ParagraphLayout paragraphLayout(const XmlNode* paragraphProperties, const std::string& paragraphStyle) const;
+
 private:
+    struct ParagraphProperties {
+        std::optional<std::string> justification;
+        std::optional<bool> rightToLeft;
+    };
     struct Style {
         std::string basedOn;
         RunFonts fonts;
+        ParagraphProperties paragraph;
     };
+    static ParagraphProperties readParagraph(const XmlNode* paragraphProperties);
     RunFonts readFonts(const XmlNode* runProperties) const;
     template <class Pick>
     auto resolve(const RunFonts& direct, const std::string& characterStyle,
@@ -41,6 +55,7 @@ private:
     std::map<std::string, Style> styles_;
     std::string defaultParagraph_;
     RunFonts defaults_;
+    ParagraphProperties paragraphDefaults_;
     std::map<std::string, std::string> themeFaces_;  // minorHAnsi, majorBidi, ...
 };
 
@@ -53,8 +68,14 @@ FontCharset declaredCharset(const XmlPart& fontTable, const std::string& face);
 std::string convertedRunProperties(const XmlPart& part, const XmlNode* runProperties,
                                    const std::string& face, bool render, bool rightToLeft);
 // A wholly converted paragraph's w:pPr (null for none): its mark's w:rPr converted as a
-// run's, and with rightToLeft, w:bidi.
+// run's, and with rightToLeft, w:bidi, and justification (unless empty) as its w:jc.
 std::string convertedParagraphProperties(const XmlPart& part, const XmlNode* paragraphProperties,
-                                         const std::string& face, bool render, bool rightToLeft);
+                                         const std::string& face, bool render, bool rightToLeft,
+                                         const std::string& justification);
+// The w:jc that keeps a paragraph of this layout where it was once w:bidi lays it out
+// right to left, where Word reads left and right from the line's start: a paragraph at
+// the right stays there. Empty where nothing need change: a paragraph at the left moves
+// to the right, where right-to-left text starts, and one centred or justified stays so.
+std::string justificationRightToLeft(const DocxStyles::ParagraphLayout& layout);
 // Text as w:t elements, with w:tab for tabs.
 void appendRunText(const std::string& text, std::string& out);

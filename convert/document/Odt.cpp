@@ -78,6 +78,7 @@ struct OdtStyle {
     const XmlNode* node = nullptr;
     std::string parent;
     std::optional<std::string> face[kOdtSlots];  // a font-face name or a family
+    std::optional<std::string> textAlign;        // a paragraph style's fo:text-align
     bool automatic = false;
 };
 
@@ -116,6 +117,10 @@ public:
                         style.face[slot] = unquoted(decodeEntities(value));
                 }
             }
+            if (const XmlNode* paragraph = firstChild(node, "style:paragraph-properties")) {
+                std::string_view value;
+                if (findAttribute(paragraph, "fo:text-align", value)) style.textAlign = std::string(value);
+            }
             const std::string family = attributeText(node, "style:family");
             const std::string key = defaultStyle ? "default:" + family : family + ":" + attributeText(node, "style:name");
             styles_[key] = style;
@@ -146,6 +151,17 @@ public:
         return fallback != nullptr && fallback->face[slot] ? *fallback->face[slot] : std::string();
     }
     bool named(const std::string& name) const { return names_.count(name) != 0; }
+    // The alignment of a paragraph with this style: fo:text-align, empty for none.
+    std::string textAlign(std::string name) const {
+        for (std::size_t depth = 0; depth < kDeepestStyles && !name.empty(); ++depth) {
+            const OdtStyle* style = find("paragraph", name);
+            if (style == nullptr) break;
+            if (style->textAlign) return *style->textAlign;
+            name = style->parent;
+        }
+        const OdtStyle* fallback = find("default", "paragraph");
+        return fallback != nullptr && fallback->textAlign ? *fallback->textAlign : std::string();
+    }
 
 private:
     std::optional<std::string> chainFace(const std::string& family, std::string name, int slot) const {
@@ -336,7 +352,13 @@ std::string OdtPart::paragraphStyle(const XmlNode* paragraph) {
     const std::string current = attributeText(paragraph, "text:style-name");
     const std::string name = newName("VxP");
     const OdtStyle* style = current.empty() ? nullptr : styles_.find("paragraph", current);
-    const std::string rightToLeft = " style:writing-mode=\"rl-tb\"";
+    // LibreOffice puts a paragraph aligned to its start, or to the left, at the left
+    // whatever its direction; a right-to-left one it shows at the right is aligned to the
+    // end, as LibreOffice itself writes it.
+    const std::string align = styles_.textAlign(current);
+    const bool toTheEnd = align.empty() || align == "start" || align == "left";
+    const std::string rightToLeft =
+        std::string(" style:writing-mode=\"rl-tb\"") + (toTheEnd ? " fo:text-align=\"end\"" : "");
     if (style != nullptr && style->automatic && style->part == &part_) {
         std::string copy = "<style:style" + attributeXml("style:name", name);
         for (const XmlAttribute& a : attributesOf(style->node))
@@ -345,7 +367,9 @@ std::string OdtPart::paragraphStyle(const XmlNode* paragraph) {
         bool placed = false;
         for (const XmlNode* child = firstChild(style->node); child; child = nextSibling(child)) {
             if (isNamed(child, "style:paragraph-properties")) {
-                copy += withAttributes(part_, child, {"style:writing-mode"}, rightToLeft);
+                std::set<std::string> replaced{"style:writing-mode"};
+                if (toTheEnd) replaced.insert("fo:text-align");
+                copy += withAttributes(part_, child, replaced, rightToLeft);
                 placed = true;
             } else {
                 copy += part_.bytes(child);

@@ -422,6 +422,24 @@ TEST(Documents, BadPackagesAndArgumentsLeaveOutputUntouched) {
 
 }  // namespace
 
+namespace {
+
+// The sample's first rendered line, in visual order.
+std::string firstRenderedLine() {
+    const std::string rendered = readBytes("samples/arabic-sample.rendered");
+    return rendered.substr(0, rendered.find('\n'));
+}
+
+// Glyph bytes as a run in the glyph font holds them: ANSI characters, escaped for XML.
+std::string ansiXml(const std::string& glyphs) {
+    std::string text, escaped, problem;
+    openCharset(FontCharset{}, {})->toUtf8(glyphs, text, problem);
+    appendEscaped(text, escaped);
+    return escaped;
+}
+
+}  // namespace
+
 // --logical reads a document's glyph text in the engine's order, as it reads a text file:
 // the sample's first line stored that way, in two runs the first of them bold, comes
 // back as the same words, with the bold on the same letters, as it does stored visually.
@@ -430,16 +448,11 @@ TEST(Documents, LogicalOrderIsReadAsInText) {
     ScratchFolder scratch;
     const std::string docx = readBytes(fixturePath("arabic.docx"));
     const std::string document = packages::part(docx, "word/document.xml");
-    const std::string rendered = readBytes("samples/arabic-sample.rendered");
-    const std::string visual = rendered.substr(0, rendered.find('\n'));
+    const std::string visual = firstRenderedLine();
     const std::string logical(visual.rbegin(), visual.rend());
-    auto ansi = openCharset(FontCharset{}, {});
     auto run = [&](const std::string& glyphs, bool bold) {
-        std::string text, escaped, problem;
-        ansi->toUtf8(glyphs, text, problem);
-        appendEscaped(text, escaped);
         return std::string("<w:r><w:rPr><w:rFonts w:ascii=\"Tessra Naskh 8\" w:hAnsi=\"Tessra Naskh 8\"/>") +
-               (bold ? "<w:b/>" : "") + "</w:rPr><w:t>" + escaped + "</w:t></w:r>";
+               (bold ? "<w:b/>" : "") + "</w:rPr><w:t>" + ansiXml(glyphs) + "</w:t></w:r>";
     };
     // The bold letters are the line's last ones in visual order, its first in logical.
     const std::size_t half = visual.size() / 2;
@@ -463,4 +476,77 @@ TEST(Documents, LogicalOrderIsReadAsInText) {
     const auto fromVisual = converted(visualParagraph, {});
     EXPECT_EQ(fromVisual.first, sampleLines()[0]);
     EXPECT_EQ(converted(logicalParagraph, {"--logical"}), fromVisual);
+}
+
+// A paragraph laid out right to left stays where it was seen, at the right, or moves
+// there from the left, where right-to-left text starts; centred text stays centred.
+// Word reads w:jc from the line's start in a w:bidi paragraph, so right becomes left;
+// LibreOffice shows a paragraph aligned to its start at the left whatever its
+// direction, so it is aligned to the end. Each case is one paragraph put first.
+TEST(Documents, RightToLeftParagraphsSitAtTheRight) {
+    ScratchFolder scratch;
+    const std::string escaped = ansiXml(firstRenderedLine());
+    auto unrendered = [&](const std::string& input) {
+        const std::string output = scratch.file("out");
+        QfmResult run = runQfmCaptured({"unrender", kDescription, input, output, "--encoding", "cp1256"}, scratch);
+        EXPECT_EQ(run.status, kExitClean) << run.err;
+        return readBytes(output);
+    };
+
+    const std::string docx = readBytes(fixturePath("arabic.docx"));
+    // With a paragraph style that aligns to the right.
+    const std::string atRight = "<w:style w:type=\"paragraph\" w:styleId=\"AtRight\"><w:name w:val=\"AtRight\"/>"
+                                "<w:pPr><w:jc w:val=\"right\"/></w:pPr></w:style>";
+    const std::string withStyle =
+        packages::withPart(docx, "word/styles.xml",
+                           replaced(packages::part(docx, "word/styles.xml"), "</w:styles>", atRight + "</w:styles>"));
+    const struct {
+        const char* properties;  // the paragraph's w:pPr
+        const char* converted;   // the converted paragraph's
+    } kDocx[] = {
+        {"<w:pPr><w:jc w:val=\"right\"/></w:pPr>", "<w:pPr><w:bidi/><w:jc w:val=\"left\"/></w:pPr>"},
+        {"<w:pPr><w:pStyle w:val=\"AtRight\"/></w:pPr>",
+         "<w:pPr><w:pStyle w:val=\"AtRight\"/><w:bidi/><w:jc w:val=\"left\"/></w:pPr>"},
+        {"<w:pPr><w:jc w:val=\"left\"/></w:pPr>", "<w:pPr><w:bidi/><w:jc w:val=\"left\"/></w:pPr>"},
+        {"<w:pPr><w:jc w:val=\"center\"/></w:pPr>", "<w:pPr><w:bidi/><w:jc w:val=\"center\"/></w:pPr>"},
+        {"", "<w:pPr><w:bidi/></w:pPr>"},
+        {"<w:pPr><w:bidi/><w:jc w:val=\"right\"/></w:pPr>", "<w:pPr><w:bidi/><w:jc w:val=\"right\"/></w:pPr>"},
+    };
+    const std::string document = packages::part(docx, "word/document.xml");
+    for (const auto& c : kDocx) {
+        const std::string paragraph = std::string("<w:p>") + c.properties +
+                                      "<w:r><w:rPr><w:rFonts w:ascii=\"Tessra Naskh 8\" w:hAnsi=\"Tessra Naskh 8\"/>"
+                                      "</w:rPr><w:t>" + escaped + "</w:t></w:r></w:p>";
+        const std::string body = replaced(document, "<w:body>", "<w:body>" + paragraph);
+        const std::string input = scratch.file("in.docx", packages::withPart(withStyle, "word/document.xml", body));
+        const std::string xml = packages::part(unrendered(input), "word/document.xml");
+        const std::size_t first = xml.find("<w:body><w:p>") + 13;
+        EXPECT_EQ(xml.substr(first, xml.find("</w:pPr>", first) + 8 - first), c.converted) << c.properties;
+    }
+
+    const std::string odt = readBytes(fixturePath("arabic.odt"));
+    const struct {
+        const char* align;      // the paragraph style's fo:text-align, or none
+        const char* converted;  // the converted paragraph's
+    } kOdt[] = {{"end", "end"}, {"start", "end"}, {"left", "end"}, {"center", "center"}, {"", "end"}};
+    for (const auto& c : kOdt) {
+        const std::string style = std::string("<style:style style:name=\"Aligned\" style:family=\"paragraph\">") +
+                                  "<style:paragraph-properties" +
+                                  (*c.align ? std::string(" fo:text-align=\"") + c.align + "\"" : "") +
+                                  "/></style:style>";
+        std::string content = packages::part(odt, "content.xml");
+        content = replaced(content, "<office:automatic-styles>", "<office:automatic-styles>" + style);
+        content = replaced(content, "<office:text>",
+                           "<office:text><text:p text:style-name=\"Aligned\"><text:span text:style-name=\"T1\">" +
+                               escaped + "</text:span></text:p>");
+        const std::string input = scratch.file("in.odt", packages::withPart(odt, "content.xml", content));
+        const std::string xml = packages::part(unrendered(input), "content.xml");
+        const std::size_t name = xml.find("text:style-name=\"", xml.find("<office:text>")) + 17;
+        const std::string converted = xml.substr(name, xml.find('"', name) - name);
+        const std::size_t at = xml.find("style:name=\"" + converted + "\"");
+        const std::string properties = xml.substr(at, xml.find("</style:style>", at) - at);
+        EXPECT_NE(properties.find("style:writing-mode=\"rl-tb\""), std::string::npos) << properties;
+        EXPECT_NE(properties.find(std::string("fo:text-align=\"") + c.converted + "\""), std::string::npos)
+            << c.align << ": " << properties;
+    }
 }
