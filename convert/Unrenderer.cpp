@@ -76,7 +76,8 @@ bool Unrenderer::unrenderWords(const unsigned char* output, std::size_t length, 
     for (std::size_t k = 0; k <= words_.size(); ++k) {
         WordMemo::Known known{};
         if (k < words_.size() && !(lookUp && memo_.find(words_[k].key, known))) continue;
-        if (first < k && !readWords(output, first, k, done, found.gaveUp)) return false;
+        // Read whole already where the memo was left alone: the words go one by one.
+        if (first < k && !readWords(output, first, k, lookUp, done, found.gaveUp)) return false;
         if (k == words_.size()) break;
         write(output, done, words_[k].begin);
         writeKnown(known, found.gaveUp);
@@ -125,9 +126,9 @@ void Unrenderer::findWords(const unsigned char* output, std::size_t length) {
 }
 
 // Writes the source of words [first, last), which the memo does not know, and of the
-// bytes between them; done moves to the end of the last. They are guessed together and
-// checked with one rendering, and only where that fails read one by one.
-bool Unrenderer::readWords(const unsigned char* output, std::size_t first, std::size_t last,
+// bytes between them; done moves to the end of the last. With together, they are guessed
+// together and checked with one rendering, and only where that fails read one by one.
+bool Unrenderer::readWords(const unsigned char* output, std::size_t first, std::size_t last, bool together,
                            std::size_t& done, bool& gaveUp) {
     const std::size_t begin = words_[first].begin, end = words_[last - 1].end;
     write(output, done, begin);
@@ -135,7 +136,7 @@ bool Unrenderer::readWords(const unsigned char* output, std::size_t first, std::
     const unsigned place = (words_[first].key.place & WordMemo::kLineStart) |
                            (words_[last - 1].key.place & WordMemo::kLineEnd);
     const std::size_t start = written_;
-    switch (guessSource(output + begin, end - begin, place)) {
+    switch (together ? guessSource(output + begin, end - begin, place) : Guessed::Unsure) {
     case Guessed::Sure:
         keepGuessed(first, last, start);
         done = end;

@@ -39,8 +39,8 @@ private:
     void findWords(const unsigned char* output, std::size_t length);
     bool memoPays();
     void noteMemoUse(std::size_t looked, std::size_t remembered);
-    bool readWords(const unsigned char* output, std::size_t first, std::size_t last, std::size_t& done,
-                   bool& gaveUp);
+    bool readWords(const unsigned char* output, std::size_t first, std::size_t last, bool together,
+                   std::size_t& done, bool& gaveUp);
     void keepGuessed(std::size_t first, std::size_t last, std::size_t start);
     bool readWord(const unsigned char* word, std::size_t length, const WordMemo::Key& key,
                   bool& gaveUp);
